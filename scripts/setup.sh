@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Makes sure the build tools are present. As root it installs what is
+# missing with apt-get; otherwise it names the packages to install.
+set -euo pipefail
+
+need=()
+command -v cmake  >/dev/null 2>&1 || need+=(cmake)
+command -v ninja  >/dev/null 2>&1 || need+=(ninja-build)
+command -v g++    >/dev/null 2>&1 || need+=(g++)
+[ -f /usr/include/gtest/gtest.h ]         || need+=(libgtest-dev)
+[ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
+if [ "${BBS_NEED_FUZZ:-0}" = 1 ]; then
+  command -v clang++ >/dev/null 2>&1 || need+=(clang)
+  ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || need+=(libclang-rt-dev)
+fi
+
+[ ${#need[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then
+  echo "setup: installing ${need[*]}" >&2
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq >/dev/null
+  apt-get install -y -qq "${need[@]}" >/dev/null
+else
+  echo "setup: these packages are missing: ${need[*]}" >&2
+  echo "setup: install them with:  sudo apt-get install ${need[*]}" >&2
+  exit 1
+fi

@@ -1,0 +1,14 @@
+#include "traffic/log/error_list.h"
+
+namespace traffic {
+
+void ErrorList::write_error_entry(std::string_view message, float line_number,
+                                  std::string_view line) {
+  out_.text(message);
+  out_.number(line_number);
+  out_.tab(30);
+  out_.text(line);
+  out_.line_end();
+}
+
+}  // namespace traffic

@@ -1,0 +1,86 @@
+#pragma once
+// One output of traffic: the screen, the printer or a text file. Each keeps
+// its current column and applies the item rules: a text or number that does
+// not fit in the room left on a started line goes to the next line first; a
+// field and the blanks of a tab never move.
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/byte_sink.h"
+#include "platform/screen.h"
+
+namespace traffic {
+
+class TextOutput {
+ public:
+  virtual ~TextOutput() = default;
+
+  int column() const { return column_impl(); }  // 0 at the start of a line
+  virtual int width() const = 0;                // 80, 130, or 0 (no limit)
+
+  void text(std::string_view s);            // a text item
+  void number(float value);                 // plain number form
+  void long_number(std::int32_t value);     // long form
+  void field(std::string_view pattern, float value);  // "#" pattern; never moved
+  void tab(int n);                          // advance to column n (from 1)
+  void line_end();
+  void form_feed() { text("\x0c"); }
+
+ protected:
+  // Writes characters with no moving rule; the kind keeps its column.
+  virtual void put(std::string_view chars) = 0;
+  virtual void put_line_end() = 0;
+  virtual int column_impl() const = 0;
+};
+
+// The text screen. Column is the cursor column less one.
+class ScreenOutput final : public TextOutput {
+ public:
+  explicit ScreenOutput(platform::Screen& screen) : screen_(screen) {}
+  int width() const override { return platform::Screen::cols; }
+  platform::Screen& screen() { return screen_; }
+
+ protected:
+  void put(std::string_view chars) override;
+  void put_line_end() override;
+  int column_impl() const override;
+
+ private:
+  platform::Screen& screen_;
+};
+
+// The printer: 130 columns; it ends a line by itself when a character brings
+// its column to 130.
+class PrinterOutput final : public TextOutput {
+ public:
+  explicit PrinterOutput(platform::ByteSink& sink) : sink_(sink) {}
+  int width() const override { return 130; }
+
+ protected:
+  void put(std::string_view chars) override;
+  void put_line_end() override;
+  int column_impl() const override { return column_; }
+
+ private:
+  platform::ByteSink& sink_;
+  int column_ = 0;
+};
+
+// A sequential text file: no width, CR LF line ends.
+class FileOutput final : public TextOutput {
+ public:
+  explicit FileOutput(platform::ByteSink& sink) : sink_(sink) {}
+  int width() const override { return 0; }
+
+ protected:
+  void put(std::string_view chars) override;
+  void put_line_end() override;
+  int column_impl() const override { return column_; }
+
+ private:
+  platform::ByteSink& sink_;
+  int column_ = 0;
+};
+
+}  // namespace traffic
