@@ -39,7 +39,7 @@ class Writer:
         self.count += 1
 
 
-def day_events(rng, y, m, d, users, bbses, per_day):
+def day_events(rng, y, m, d, users, bbses, per_day, commands=6, max_length=25):
     """Events of one day as (minute, order, text-after-stamp) tuples."""
     events = []
     free_tasks = [1, 3, 4, 5, 6, 7, 8, 9]
@@ -56,7 +56,7 @@ def day_events(rng, y, m, d, users, bbses, per_day):
         call = rng.choice(bbses if forwarding else users)
         port = rng.choice([0, 0, 1, 1, 2])
         chan = rng.randint(1, 4)
-        length = rng.randint(1, 25) if not forwarding else rng.randint(2, 12)
+        length = rng.randint(1, max_length) if not forwarding else rng.randint(1, max(1, max_length // 2))
         end = min(start + length, 1439)
         busy.append((end, task))
         via = " via %s" % rng.choice(bbses) if rng.random() < 0.08 else ""
@@ -64,7 +64,7 @@ def day_events(rng, y, m, d, users, bbses, per_day):
             events.append((start, 0, "%d  %dCONNECT REQUEST to %s" % (task, chan, call)))
         events.append((start, 1, "%d  %dCONNECTED on %d %s%s" % (task, chan, port, call, via)))
         t = start
-        for _ in range(rng.randint(0, 6)):
+        for _ in range(rng.randint(0, commands)):
             t = min(t + rng.randint(0, 3), end)
             if forwarding:
                 code = rng.choice(["F", "F", "F", "SB", "SP"])
@@ -96,6 +96,8 @@ def main():
     ap.add_argument("--lines", type=int, default=None, help="stop after this many lines")
     ap.add_argument("--users", type=int, default=300)
     ap.add_argument("--per-day", type=int, default=400, help="connects per day")
+    ap.add_argument("--commands", type=int, default=6, help="most commands in one session")
+    ap.add_argument("--max-length", type=int, default=25, help="longest session in minutes")
     ap.add_argument("--seed", type=int, default=1988)
     args = ap.parse_args()
     if args.months is None and args.lines is None:
@@ -119,7 +121,7 @@ def main():
             if args.months is not None and month_index > args.months or days == 0:
                 break
             for d in range(1, days + 1):
-                for t, text in day_events(rng, y, m, d, users, bbses, args.per_day):
+                for t, text in day_events(rng, y, m, d, users, bbses, args.per_day, args.commands, args.max_length):
                     out.line(stamp(y, m, d, t) + text)
             month_index += 1
             m += 1
