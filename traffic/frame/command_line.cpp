@@ -1,0 +1,29 @@
+#include "traffic/frame/command_line.h"
+
+namespace traffic {
+
+std::string_view help_text() {
+  return "Usage: traffic\n"
+         "Writes the monthly traffic report from one month of the BBS log.\n"
+         "Run it in the folder of its files; it takes no arguments and asks for\n"
+         "anything it needs (answers may be piped in, one per line).\n"
+         "\n"
+         "Reads     TRAFFIC.DAT   the settings (asked for and written when missing)\n"
+         "          the log       LOG.KV unless the settings name another\n"
+         "Writes    LPT1          the printer copy and the log-error list\n"
+         "          TRAFFIC.xyz   the report (x: last digit of the year, yz: month)\n"
+         "          LOG.BAK       the whole old log, when the month is removed\n"
+         "          LOG.xyz       the removed month's lines\n";
+}
+
+Command read_command_line(std::span<const std::string_view> args) {
+  if (args.empty()) return {};
+  if (args.size() == 1 && args[0] == "--help") return {CommandAction::help, std::string(help_text())};
+  if (args.size() == 1 && args[0] == "--version") {
+    return {CommandAction::version, "traffic " + std::string(program_version) + "\n"};
+  }
+  // The argument is not echoed: it could hold control codes for the terminal.
+  return {CommandAction::refuse, "traffic: takes no arguments; try traffic --help\n"};
+}
+
+}  // namespace traffic

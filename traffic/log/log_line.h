@@ -1,0 +1,54 @@
+#pragma once
+// The kind of a log line, read from fixed columns only. The tests run in
+// the order the BBS's lines must be told apart: a "LINK RESET" line that
+// holds a ":" is not a command line, and "CONNECTED" is tested before
+// "CONNECT REQUEST".
+
+#include <cstring>
+#include <string_view>
+
+namespace traffic {
+
+enum class LineKind {
+  local,            // "L" in column 13: ignored
+  connected,
+  disconnected,
+  link_reset,       // ignored
+  link_failure,
+  begin,
+  end,
+  connect_request,
+  task_line,        // holds a ":" somewhere
+  corrupted,
+};
+
+struct LineClass {
+  LineKind kind = LineKind::corrupted;
+  int colon = 0;  // position of the first ":" (from 1) for a task line
+};
+
+// True when `word` stands in the line from column `col` (from 1). A line
+// too short to hold it does not match.
+inline bool has_at(std::string_view line, std::size_t col, std::string_view word) {
+  return line.size() >= col - 1 + word.size() &&
+         std::memcmp(line.data() + (col - 1), word.data(), word.size()) == 0;
+}
+
+inline LineClass classify(std::string_view line) {
+  if (line.size() >= 13 && line[12] == 'L') return {LineKind::local};
+  if (has_at(line, 16, "CONNECTED")) return {LineKind::connected};
+  if (has_at(line, 16, "DISCONNECTED")) return {LineKind::disconnected};
+  if (has_at(line, 16, "LINK RESET")) return {LineKind::link_reset};
+  if (has_at(line, 16, "LINK FAILURE")) return {LineKind::link_failure};
+  if (has_at(line, 13, "BEGIN")) return {LineKind::begin};
+  if (has_at(line, 13, "END")) return {LineKind::end};
+  if (has_at(line, 16, "CONNECT REQUEST")) return {LineKind::connect_request};
+  if (!line.empty()) {
+    if (const void* p = std::memchr(line.data(), ':', line.size())) {
+      return {LineKind::task_line, static_cast<int>(static_cast<const char*>(p) - line.data()) + 1};
+    }
+  }
+  return {LineKind::corrupted};
+}
+
+}  // namespace traffic

@@ -1,0 +1,67 @@
+#include "traffic/log/log_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace traffic {
+namespace {
+
+struct Case {
+  const char* name;
+  std::string line;
+  LineKind kind;
+  int colon;
+};
+
+TEST(ClassifyTest, FirstMatchingColumnTestDecides) {
+  const Case cases[] = {
+      {"connected", "880601 01243  3CONNECTED on 0 K0JF", LineKind::connected, 0},
+      {"longer word in place", "880601 01243  3CONNECTEDX", LineKind::connected, 0},
+      {"disconnected", "880601 01263  3DISCONNECTED on 0 K0JF", LineKind::disconnected, 0},
+      {"link reset", "880601 01263  3LINK RESET on 0 K0JF", LineKind::link_reset, 0},
+      {"link reset with colon", "880601 01263  3LINK RESET: K0JF", LineKind::link_reset, 0},
+      {"link failure", "880601 01263  3LINK FAILURE on 0 K0JF", LineKind::link_failure, 0},
+      {"begin", "880601 0126 BEGIN", LineKind::begin, 0},
+      {"end", "880601 0126 END", LineKind::end, 0},
+      {"end as part of a word", "880601 0126 ENDX:", LineKind::end, 0},
+      {"connect request", "880601 01469  3CONNECT REQUEST to WA6DV", LineKind::connect_request, 0},
+      {"connect request with colon", "880601 01469  3CONNECT REQUEST: WA6DV",
+       LineKind::connect_request, 0},
+      {"task line", "880601 01263   K0JF     :R 5659", LineKind::task_line, 25},
+      {"first colon counts", "8:0601 01263   K0JF     :R", LineKind::task_line, 2},
+      {"colon at the end", "880601 01263   K0JF:", LineKind::task_line, 20},
+      // "L" wins over every event text.
+      {"local connected", "880601 01502L 3CONNECTED on 0 K0JF", LineKind::local, 0},
+      {"local only", "880601 0150 L", LineKind::local, 0},
+      {"lower-case l is not local", "880601 0150 l 4Beacon sent", LineKind::corrupted, 0},
+      // One column too far right is not the event.
+      {"shifted connect with colon", "880601 01243  3 CONNECTED: K0JF", LineKind::task_line, 26},
+      {"shifted connect", "880601 01243  3 CONNECTED on 0 K0JF", LineKind::corrupted, 0},
+      {"cut short", "880601 01243  3CONNECTE", LineKind::corrupted, 0},
+      {"case matters", "880601 01243  3Connected on 0", LineKind::corrupted, 0},
+      {"begin one column left", "880601 0126BEGIN", LineKind::corrupted, 0},
+      {"empty", "", LineKind::corrupted, 0},
+      {"only a colon", ":", LineKind::task_line, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const LineClass got = classify(c.line);
+    EXPECT_EQ(got.kind, c.kind);
+    EXPECT_EQ(got.colon, c.colon);
+  }
+}
+
+TEST(ClassifyTest, ReadsNothingBeyondTheLine) {
+  // The event texts sit right at the end of a buffer: a view cut one byte
+  // short must not see them.
+  const std::string full = "880601 01243  3CONNECTED";
+  EXPECT_EQ(classify(std::string_view(full)).kind, LineKind::connected);
+  EXPECT_EQ(classify(std::string_view(full).substr(0, full.size() - 1)).kind, LineKind::corrupted);
+  const std::string colon = "880601 01243   X:";
+  EXPECT_EQ(classify(std::string_view(colon).substr(0, colon.size() - 1)).kind,
+            LineKind::corrupted);
+}
+
+}  // namespace
+}  // namespace traffic
