@@ -1,0 +1,103 @@
+#include "traffic/text/text_output.h"
+
+#include <climits>
+#include <string>
+
+#include "traffic/text/number_format.h"
+
+namespace traffic {
+namespace {
+
+constexpr int file_tab_width = 255;
+constexpr int printer_width = 130;
+
+// Column counting shared by the printer and the file: characters from code
+// 32 count, CR resets, other control characters leave the column alone.
+// Saturates so that an endless line cannot overflow the counter.
+inline void count_char(int& column, unsigned char c) {
+  if (c >= 32) {
+    if (column < INT_MAX) ++column;
+  } else if (c == '\r') {
+    column = 0;
+  }
+}
+
+}  // namespace
+
+void TextOutput::text(std::string_view s) {
+  const int w = width();
+  const int col = column();
+  if (w > 0 && col != 0 && static_cast<long long>(s.size()) > w - col) put_line_end();
+  put(s);
+}
+
+void TextOutput::number(float value) { text(format_number(value)); }
+
+void TextOutput::long_number(std::int32_t value) { text(format_long(value)); }
+
+void TextOutput::field(std::string_view pattern, float value) { put(format_field(pattern, value)); }
+
+void TextOutput::tab(int n) {
+  int target = n >= 1 ? n - 1 : 0;
+  const int w = width() > 0 ? width() : file_tab_width;
+  target %= w;
+  const int col = column();
+  int blanks = target - col;
+  if (col > target) {
+    put_line_end();
+    blanks = target;
+  }
+  if (blanks > 0) put(std::string(static_cast<std::size_t>(blanks), ' '));
+}
+
+void TextOutput::line_end() { put_line_end(); }
+
+// Screen
+
+void ScreenOutput::put(std::string_view chars) { screen_.write(chars); }
+
+void ScreenOutput::put_line_end() { screen_.newline(); }
+
+int ScreenOutput::column_impl() const { return screen_.col() - 1; }
+
+// Printer
+
+void PrinterOutput::put(std::string_view chars) {
+  // Cut the run at each point where the printer ends a line by itself.
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    const auto c = static_cast<unsigned char>(chars[i]);
+    if (c == '\b') {
+      if (column_ > 0) --column_;
+      continue;
+    }
+    count_char(column_, c);
+    if (column_ >= printer_width) {
+      sink_.write(chars.substr(start, i + 1 - start));
+      start = i + 1;
+      put_line_end();
+    }
+  }
+  if (start < chars.size()) sink_.write(chars.substr(start));
+}
+
+void PrinterOutput::put_line_end() {
+  sink_.write("\r\n");
+  column_ = 0;
+  sink_.line_done();
+}
+
+// File
+
+void FileOutput::put(std::string_view chars) {
+  for (char c : chars) count_char(column_, static_cast<unsigned char>(c));
+  sink_.write(chars);
+}
+
+void FileOutput::put_line_end() {
+  sink_.write("\r\n");
+  column_ = 0;
+  sink_.line_done();
+}
+
+}  // namespace traffic
