@@ -1,0 +1,160 @@
+#pragma once
+// The reading pass over the log: report period from the first line, the
+// error-list heading, then line by line to the end of the log or the first
+// line of the following month. Nothing of a line is kept after it has been
+// handled except its time stamp.
+//
+// A template over the line source and the handlers, so the pass costs no
+// indirect call per line and tests can watch the dispatch directly.
+// Source:   bool at_end(); std::string_view next_line();  (view valid until
+//           the next call)
+// Handlers: on_connected, on_disconnected, on_link_failure, on_begin, on_end,
+//           on_connect_request (line, lines_read), and
+//           on_task_line (line, lines_read, colon position).
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/screen.h"
+#include "traffic/log/error_list.h"
+#include "traffic/log/log_line.h"
+#include "traffic/stats/traffic_stats.h"
+#include "traffic/text/conversions.h"
+#include "traffic/text/error_stop.h"
+#include "traffic/text/number_format.h"
+#include "traffic/text/text_ops.h"
+
+namespace traffic {
+
+inline constexpr int progress_row = 25;
+inline constexpr int progress_label_col = 30;
+inline constexpr int progress_count_col = 45;
+inline constexpr std::string_view progress_label = "Reading line #";
+
+inline constexpr int colour_progress = 10;
+inline constexpr int colour_timing = 13;
+inline constexpr int colour_corrupted = 14;
+
+struct PassContext {
+  TrafficStats& stats;
+  platform::Screen& screen;
+  ErrorList& errors;  // goes to the screen when printer output is suppressed
+  bool suppress_printer = false;
+  // Called each time the count is written, so the view can catch up.
+  std::function<void()> tick;
+};
+
+namespace detail {
+
+// Row 25 holds the count while rows 1-24 scroll; the whole screen scrolls
+// again afterwards, also when the pass ends in an error.
+class KeepLastRow {
+ public:
+  explicit KeepLastRow(platform::Screen& s) : screen_(s) {
+    screen_.set_scroll_region(platform::ScrollRegion::keep_last_row);
+  }
+  ~KeepLastRow() { screen_.set_scroll_region(platform::ScrollRegion::whole); }
+  KeepLastRow(const KeepLastRow&) = delete;
+  KeepLastRow& operator=(const KeepLastRow&) = delete;
+
+ private:
+  platform::Screen& screen_;
+};
+
+inline void write_centred(TextOutput& out, std::string_view title) {
+  out.tab(round_to_int16(40.0 - static_cast<double>(title.size()) / 2.0));
+  out.text(title);
+  out.line_end();
+}
+
+inline void write_heading(PassContext& ctx) {
+  auto& screen = ctx.screen;
+  if (ctx.suppress_printer) {
+    screen.clear();
+    const int row = screen.row(), col = screen.col();
+    screen.locate(progress_row, progress_label_col);
+    screen.write(progress_label);
+    screen.locate(row, col);
+  } else {
+    screen.locate(progress_row, progress_label_col);
+    screen.write(progress_label);
+  }
+  TextOutput& out = ctx.errors.out();
+  write_centred(out, "LOG FILE ERRORS");
+  write_centred(out, "---------------");
+  out.line_end();
+}
+
+inline void show_progress(PassContext& ctx) {
+  auto& screen = ctx.screen;
+  const int row = screen.row(), col = screen.col();
+  screen.set_colour(colour_progress);
+  screen.locate(progress_row, progress_count_col);
+  screen.write(format_number(ctx.stats.lines_read));
+  if (ctx.suppress_printer) screen.locate(row, col);
+  if (ctx.tick) ctx.tick();
+}
+
+inline float month_after(float month) { return month == 12.0f ? 1.0f : month + 1.0f; }
+
+}  // namespace detail
+
+template <class Handlers>
+void dispatch_line(std::string_view line, float lines_read, Handlers& handlers,
+                   PassContext& ctx) {
+  const LineClass c = classify(line);
+  switch (c.kind) {
+    case LineKind::local:
+    case LineKind::link_reset:
+      break;
+    case LineKind::connected: handlers.on_connected(line, lines_read); break;
+    case LineKind::disconnected: handlers.on_disconnected(line, lines_read); break;
+    case LineKind::link_failure: handlers.on_link_failure(line, lines_read); break;
+    case LineKind::begin: handlers.on_begin(line, lines_read); break;
+    case LineKind::end: handlers.on_end(line, lines_read); break;
+    case LineKind::connect_request: handlers.on_connect_request(line, lines_read); break;
+    case LineKind::task_line: handlers.on_task_line(line, lines_read, c.colon); break;
+    case LineKind::corrupted:
+      ctx.errors.set_colour(colour_corrupted);
+      ctx.errors.write_error_entry("DATA CORRUPTED IN LINE", lines_read, line);
+      ctx.stats.open_channels = 0;
+      break;
+  }
+}
+
+template <class Source, class Handlers>
+void run_log_pass(Source& source, Handlers& handlers, PassContext& ctx) {
+  TrafficStats& stats = ctx.stats;
+  if (source.at_end()) error_stop("Input past end of file");
+  {
+    const std::string_view first = source.next_line();
+    stats.first_stamp.assign(left(first, 11));
+    stats.last_stamp = stats.first_stamp;
+    stats.report_month = field_number(first, 3, 2);
+    stats.table_month = stats.report_month;
+    stats.year_text.assign(left(first, 2));
+    stats.lines_read = 1;
+  }
+  detail::KeepLastRow keep_last_row(ctx.screen);
+  detail::write_heading(ctx);
+
+  const float following_month = detail::month_after(stats.report_month);
+  while (!source.at_end()) {
+    const std::string_view line = source.next_line();
+    stats.lines_read = stats.lines_read + 1.0f;
+    if (std::fmod(stats.lines_read, 10.0f) == 0.0f) detail::show_progress(ctx);
+
+    ctx.screen.set_colour(colour_timing);
+    const std::string_view stamp = left(line, 11);
+    if (compare_text(stamp, stats.last_stamp) < 0) {
+      ctx.errors.write_error_entry("TIMING ERROR IN LINE", stats.lines_read, line);
+    }
+    if (field_number(line, 3, 2) == following_month) break;
+    stats.last_stamp.assign(stamp);
+    dispatch_line(line, stats.lines_read, handlers, ctx);
+  }
+}
+
+}  // namespace traffic
