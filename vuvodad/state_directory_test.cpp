@@ -1,0 +1,59 @@
+#include "vuvodad/state_directory.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "vuvodad/dos_files.h"
+#include "vuvodad/scratch_folder.h"
+
+namespace vuvodad {
+namespace {
+
+using testing::ScratchFolder;
+
+TEST(StateDirectory, OrdinaryFilesInByteOrder) {
+  ScratchFolder folder;
+  for (const char* name : {"TX", "AL", "NY.OLD", "a", "\xc3\x84K", "B C", ".hidden", "SUB/AK"}) {
+    folder.write(std::filesystem::path("VESKA") / name, "X\r\n");
+  }
+  const auto veska = folder.path() / "VESKA";
+  std::filesystem::create_symlink(veska / "AL", veska / "LINK");
+  std::filesystem::create_symlink(veska / "NONE", veska / "DANGLING");
+  ASSERT_EQ(::mkfifo((veska / "PIPE").c_str(), 0600), 0);
+
+  const StateListing listing = search_state_files(DriveA(folder.path()));
+  EXPECT_EQ(listing.names,
+            (std::vector<std::string>{"AL", "B C", "LINK", "NY.OLD", "TX", "a", "\xc3\x84K"}));
+  EXPECT_TRUE(listing.skipped.empty());
+}
+
+TEST(StateDirectory, NamesThatFileDatCannotCarryAreSetAside) {
+  ScratchFolder folder;
+  for (const char* name : {"AL", "NY\r", "N\nJ", "Z\x1a", "ABCDEFGHIJKLMN", "PENNSYLVANIA.DA"}) {
+    folder.write(std::filesystem::path("VESKA") / name, "X\r\n");
+  }
+  const StateListing listing = search_state_files(DriveA(folder.path()));
+  EXPECT_EQ(listing.names, (std::vector<std::string>{"ABCDEFGHIJKLMN", "AL"}));
+  EXPECT_EQ(listing.skipped,
+            (std::vector<std::string>{"N\nJ", "NY\r", "PENNSYLVANIA.DA", "Z\x1a"}));
+}
+
+TEST(StateDirectory, MissingOrEmptyFolderHoldsNoFiles) {
+  ScratchFolder folder;
+  EXPECT_TRUE(search_state_files(DriveA(folder.path())).names.empty());
+  folder.write("VESKA", "a file, not a folder");
+  EXPECT_TRUE(search_state_files(DriveA(folder.path())).names.empty());
+  ScratchFolder empty;
+  std::filesystem::create_directory(empty.path() / "VESKA");
+  EXPECT_TRUE(search_state_files(DriveA(empty.path())).names.empty());
+}
+
+TEST(StateDirectory, PrintableName) {
+  EXPECT_EQ(printable_name("NY.OLD"), "NY.OLD");
+  EXPECT_EQ(printable_name("N\nJ\x1b[31m\\\xc3"), "N\\x0AJ\\x1B[31m\\x5C\\xC3");
+}
+
+}  // namespace
+}  // namespace vuvodad
