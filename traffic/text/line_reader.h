@@ -1,0 +1,69 @@
+#pragma once
+// Whole lines of a text file: a CR ends a line and takes one LF right after
+// it along; a lone LF stays in the line; NUL bytes are dropped; Ctrl-Z (26)
+// ends the file. Lines have no length limit.
+
+#include <concepts>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace traffic {
+
+// Anything that fills a buffer: read(buf, n) gives the count read, 0 at the
+// end of the data, and throws on failure (platform::InputFile does).
+template <class Source>
+concept ByteSource = requires(Source& s, char* buf, std::size_t n) {
+  { s.read(buf, n) } -> std::convertible_to<std::size_t>;
+};
+
+class LineReader {
+ public:
+  static constexpr std::size_t default_buffer_size = std::size_t{1} << 20;
+
+  // Reads through `source`, which must outlive the reader.
+  template <ByteSource Source>
+  explicit LineReader(Source& source, std::size_t buffer_size = default_buffer_size)
+      : LineReader(ReadFn{&source,
+                          [](void* s, char* buf, std::size_t n) -> std::size_t {
+                            return static_cast<Source*>(s)->read(buf, n);
+                          }},
+                   buffer_size) {}
+  // Reads the bytes of a file held in memory.
+  explicit LineReader(std::string bytes, std::size_t buffer_size = default_buffer_size);
+
+  LineReader(LineReader&&) noexcept;
+  LineReader& operator=(LineReader&&) noexcept;
+  ~LineReader();
+
+  // No character left, or the next one is Ctrl-Z.
+  bool at_end();
+  // The next line without its end. The view stays valid until the next call
+  // of at_end or next_line. At the end: ErrorStop "Input past end of file".
+  std::string_view next_line();
+
+ private:
+  struct ReadFn {
+    void* source;
+    std::size_t (*read)(void*, char*, std::size_t);
+  };
+  class MemorySource;
+
+  LineReader(ReadFn read, std::size_t buffer_size);
+  bool fill();
+  void after_cr(std::size_t next);
+
+  ReadFn read_;
+  std::unique_ptr<MemorySource> memory_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t capacity_ = 0;
+  std::size_t pos_ = 0;
+  std::size_t end_ = 0;
+  std::string long_line_;     // lines that straddle buffers or hold NULs
+  bool source_done_ = false;  // the source gave 0
+  bool ctrl_z_ = false;       // a Ctrl-Z was met: nothing more is read
+  bool pending_lf_ = false;   // a CR ended the buffer: skip one LF next
+};
+
+}  // namespace traffic

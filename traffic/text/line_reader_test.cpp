@@ -1,0 +1,106 @@
+#include "traffic/text/line_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "traffic/text/error_stop.h"
+
+namespace traffic {
+namespace {
+
+std::vector<std::string> read_all(LineReader& reader) {
+  std::vector<std::string> lines;
+  while (!reader.at_end()) lines.emplace_back(reader.next_line());
+  return lines;
+}
+
+struct LineCase {
+  const char* name;
+  std::string bytes;
+  std::vector<std::string> lines;
+};
+
+TEST(LineReader, SplitsLinesAtEveryBufferSize) {
+  using namespace std::string_literals;
+  const LineCase cases[] = {
+      {"empty", "", {}},
+      {"crlf", "ab\r\ncd\r\n", {"ab", "cd"}},
+      {"cr alone", "ab\rcd\r", {"ab", "cd"}},
+      {"lone lf stays", "ab\ncd\nef", {"ab\ncd\nef"}},
+      {"lf before cr", "a\n\r\nb", {"a\n", "b"}},
+      {"only one lf taken", "ab\r\n\ncd\r\n", {"ab", "\ncd"}},
+      {"empty lines", "\r\n\r\n\r", {"", "", ""}},
+      {"last line without cr", "ab\r\ncd", {"ab", "cd"}},
+      {"blanks kept", "  a b  \r\n", {"  a b  "}},
+      {"nul dropped", "a\0b\0\r\n\0\0\r\nc"s, {"ab", "", "c"}},
+      {"ctrl-z mid-file", "ab\r\ncd\x1a" "ef\r\ngh\r\n", {"ab", "cd"}},
+      {"ctrl-z after line end", "ab\r\n\x1a\r\nmore", {"ab"}},
+      {"ctrl-z first", "\x1a" "ab", {}},
+      {"ctrl-z after lone cr lf", "ab\r\x1a", {"ab"}},
+      {"nul then ctrl-z", "\0\x1a"s, {""}},
+      {"high bytes", "\xff\xfe\x1b[2J\r\n", {"\xff\xfe\x1b[2J"}},
+  };
+  for (std::size_t size : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{5}, LineReader::default_buffer_size}) {
+    for (const auto& c : cases) {
+      LineReader reader(c.bytes, size);
+      EXPECT_EQ(read_all(reader), c.lines) << c.name << ", buffer " << size;
+    }
+  }
+}
+
+TEST(LineReader, PastTheEndStops) {
+  LineReader reader(std::string("ab\r\n\x1a" "cd"));
+  EXPECT_EQ(reader.next_line(), "ab");
+  EXPECT_TRUE(reader.at_end());
+  EXPECT_TRUE(reader.at_end());
+  try {
+    reader.next_line();
+    FAIL() << "read past the end";
+  } catch (const ErrorStop& e) {
+    EXPECT_STREQ(e.what(), "Input past end of file");
+  }
+  LineReader empty(std::string{});
+  EXPECT_THROW(empty.next_line(), ErrorStop);
+}
+
+// Hands out a few bytes per call, as a pipe or a slow device may.
+class TrickleSource {
+ public:
+  explicit TrickleSource(std::string bytes) : bytes_(std::move(bytes)) {}
+  std::size_t read(char* buf, std::size_t n) {
+    const std::size_t count = std::min({n, bytes_.size() - pos_, std::size_t{3}});
+    bytes_.copy(buf, count, pos_);
+    pos_ += count;
+    ++calls;
+    return count;
+  }
+  int calls = 0;
+
+ private:
+  std::string bytes_;
+  std::size_t pos_ = 0;
+};
+
+TEST(LineReader, ReadsThroughAnySourceInChunks) {
+  TrickleSource source("880601 1200 1 CONNECTED to W1AW\r\n880601 1201 1 DISCONNECTED\r\n");
+  LineReader reader(source, 64);
+  EXPECT_EQ(reader.next_line(), "880601 1200 1 CONNECTED to W1AW");
+  EXPECT_EQ(reader.next_line(), "880601 1201 1 DISCONNECTED");
+  EXPECT_TRUE(reader.at_end());
+  EXPECT_GT(source.calls, 10);
+}
+
+TEST(LineReader, LongLineGrowsPastTheBuffer) {
+  std::string big(3'000'000, 'x');
+  big[1'234'567] = '\0';
+  LineReader reader(big + "\r\nend", 4096);
+  const std::string_view line = reader.next_line();
+  EXPECT_EQ(line.size(), 2'999'999u);
+  EXPECT_EQ(line.find_first_not_of('x'), std::string_view::npos);
+  EXPECT_EQ(reader.next_line(), "end");
+}
+
+}  // namespace
+}  // namespace traffic
