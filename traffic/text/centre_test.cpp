@@ -1,0 +1,20 @@
+#include "traffic/text/centre.h"
+
+#include <gtest/gtest.h>
+
+namespace traffic {
+namespace {
+
+TEST(Centre, StartColumnHalfToEven) {
+  const std::pair<int, int> cases[] = {
+      {0, 40}, {1, 40},  // 39.5 goes to the even 40
+      {2, 39}, {3, 38},  // 38.5 -> 38
+      {5, 38},           // 37.5 -> 38
+      {18, 31}, {19, 30},  // 30.5 -> 30
+      {80, 1}, {81, 1}, {200, 1},
+  };
+  for (const auto& [length, column] : cases) EXPECT_EQ(centre_column(length), column) << length;
+}
+
+}  // namespace
+}  // namespace traffic
