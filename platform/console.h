@@ -3,6 +3,8 @@
 // model: the terminal (drawn by difference), a plain transcript (pipe or
 // file), or nothing (tests). One Console per run.
 
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -57,6 +59,8 @@ class Console {
   Screen screen_;
   std::unique_ptr<View> view_;
   std::unique_ptr<Keyboard> keyboard_;
+  std::uint64_t presented_version_ = 0;
+  std::chrono::steady_clock::time_point presented_at_{};
 };
 
 }  // namespace platform

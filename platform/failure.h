@@ -16,4 +16,9 @@ struct InputEnded : std::runtime_error {
   InputEnded() : std::runtime_error("input ended while waiting for the keyboard") {}
 };
 
+// What main prints on stderr before it exits with 1 after InputEnded.
+inline const char* input_ended_message() {
+  return "The keyboard input ended while the program was waiting for an answer.";
+}
+
 }  // namespace platform

@@ -1,0 +1,19 @@
+#pragma once
+// How a screen byte looks: its glyph from the PC's character set, in UTF-8.
+// Every byte, control codes included, is a picture here, so nothing from
+// data ever reaches a terminal as a control sequence.
+
+#include <string_view>
+
+namespace platform {
+
+// Bytes 32-126 are themselves; 0 is a blank; all others a UTF-8 glyph.
+std::string_view glyph(unsigned char byte);
+
+// Appends the glyphs of `bytes` to `out`.
+template <typename Out>
+void append_glyphs(Out& out, std::string_view bytes) {
+  for (char c : bytes) out.append(glyph(static_cast<unsigned char>(c)));
+}
+
+}  // namespace platform

@@ -1,0 +1,45 @@
+#pragma once
+// The keyboard of a terminal in raw mode: keys arrive one by one without
+// echo; Ctrl-C still interrupts (the terminal is restored on the way out).
+
+#include <array>
+#include <cstddef>
+#include <termios.h>
+
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+
+namespace platform {
+
+class TerminalKeyboard final : public Keyboard {
+ public:
+  // The longest line the editor takes; further printable keys are ignored.
+  static constexpr std::size_t max_line = 255;
+
+  explicit TerminalKeyboard(int fd);  // switches fd to raw mode; not owned
+  ~TerminalKeyboard() override;       // restores the saved mode
+  TerminalKeyboard(const TerminalKeyboard&) = delete;
+  TerminalKeyboard& operator=(const TerminalKeyboard&) = delete;
+
+  std::string read_line(Console& console) override;
+  int read_key(Console& console) override;
+  void discard_typeahead() override;
+
+ private:
+  int next_key();
+  int next_byte();
+  bool byte_ready(int wait_ms);
+
+  int fd_;
+  bool raw_ = false;
+  termios saved_{};
+  std::array<char, 512> buffer_{};
+  std::size_t pos_ = 0;
+  std::size_t filled_ = 0;
+};
+
+// Line editing on the screen model, shared by the terminal keyboard and its
+// tests: feeds one key; returns true when the key ended the line.
+bool edit_line(std::string& line, int key, Screen& screen, std::size_t max_length);
+
+}  // namespace platform

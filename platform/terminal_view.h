@@ -1,0 +1,50 @@
+#pragma once
+// The screen model on a VT100/ANSI terminal: the 25 rows are drawn at the
+// top of the terminal, by difference against what it already shows. The
+// palette becomes ANSI colours on black; every byte is drawn as its glyph.
+
+#include <array>
+#include <cstdint>
+
+#include "platform/out_stream.h"
+#include "platform/view.h"
+
+namespace platform {
+
+class TerminalView final : public View {
+ public:
+  // Draws on `fd` (not owned) and puts the terminal back at the end, also
+  // on a signal.
+  explicit TerminalView(int fd);
+  // Keeps the bytes it would send in memory (tests).
+  TerminalView();
+  ~TerminalView() override;
+  TerminalView(const TerminalView&) = delete;
+  TerminalView& operator=(const TerminalView&) = delete;
+
+  void attach(Screen& screen) override;
+  void present(const Screen& screen) override;
+  void finish(Screen& screen) noexcept override;
+  std::string kept() const override { return out_.to_memory() ? out_.memory() : std::string(); }
+  void clear_kept() { out_.clear_memory(); }
+
+ private:
+  void draw(const Screen& screen);
+  void move_to(int row, int col);
+  void select_colour(int colour);
+
+  OutStream out_;
+  bool registered_ = false;
+  bool finished_ = false;
+  std::array<std::array<Cell, 80>, 25> shown_{};
+  bool shown_valid_ = false;
+  std::uint64_t drawn_version_ = 0;
+  int colour_ = -1;              // selected on the terminal; -1 unknown
+  int row_ = 0;                  // terminal cursor; 0 unknown
+  int col_ = 0;
+};
+
+// The SGR sequence for a palette colour (0-15, +16 blink) on black.
+std::string colour_sequence(int colour);
+
+}  // namespace platform
