@@ -1,0 +1,46 @@
+#include "traffic/report/heading.h"
+
+#include <string>
+
+#include "traffic/report/store_bounds.h"
+#include "traffic/text/conversions.h"
+
+namespace traffic {
+
+int centred_column(std::size_t length) {
+  const double column = 40.0 - static_cast<double>(length) / 2.0;
+  if (column < 1.0) return 1;
+  return round_to_int16(column);
+}
+
+void write_centred(TextOutput& out, std::string_view title) {
+  out.tab(centred_column(title.size()));
+  out.text(title);
+  out.line_end();
+}
+
+void write_page_break(TextOutput& out) {
+  out.form_feed();
+  out.line_end();
+}
+
+void write_heading(TextOutput& out, bool printer_copy, const TrafficStats& stats,
+                   const Settings& settings) {
+  if (printer_copy) {
+    write_page_break(out);
+    out.line_end();
+  }
+  out.line_end();
+  write_centred(out, "Log File Analysis for " + settings.station_call);
+  out.line_end();
+  std::string month_line = "For the Month of ";
+  month_line += month_name_of_stamp(stats);
+  month_line += " 19";
+  month_line += stats.year_text;
+  write_centred(out, month_line);
+  out.line_end();
+  write_centred(out, "From " + stats.first_stamp + " to " + stats.last_stamp);
+  out.line_end();
+}
+
+}  // namespace traffic

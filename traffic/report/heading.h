@@ -1,0 +1,27 @@
+#pragma once
+// The report's heading block, its centred titles and page breaks.
+
+#include <string_view>
+
+#include "traffic/frame/settings.h"
+#include "traffic/stats/traffic_stats.h"
+#include "traffic/text/text_output.h"
+
+namespace traffic {
+
+// Column at which a title of `length` characters starts: 40 - length/2,
+// ties to even, never below 1.
+int centred_column(std::size_t length);
+
+// One title line starting at centred_column.
+void write_centred(TextOutput& out, std::string_view title);
+
+// A line that holds just the form feed.
+void write_page_break(TextOutput& out);
+
+// The lines before the first section; the printer copy starts with a page
+// break and an empty line of its own.
+void write_heading(TextOutput& out, bool printer_copy, const TrafficStats& stats,
+                   const Settings& settings);
+
+}  // namespace traffic
