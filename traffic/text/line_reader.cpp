@@ -41,12 +41,19 @@ LineReader::LineReader(LineReader&&) noexcept = default;
 LineReader& LineReader::operator=(LineReader&&) noexcept = default;
 LineReader::~LineReader() = default;
 
+std::size_t LineReader::find_from(std::size_t from, char c) const {
+  const void* hit = std::memchr(buffer_.get() + from, c, end_ - from);
+  return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - buffer_.get()) : end_;
+}
+
 bool LineReader::fill() {
   if (source_done_) return false;
   const std::size_t n = read_.read(read_.source, buffer_.get(), capacity_);
   pos_ = 0;
   end_ = n;
   if (n == 0) source_done_ = true;
+  next_nul_ = find_from(0, '\0');
+  next_ctrl_z_ = find_from(0, ctrl_z);
   return n != 0;
 }
 
@@ -75,6 +82,18 @@ bool LineReader::at_end() {
 
 std::string_view LineReader::next_line() {
   if (at_end()) error_stop("Input past end of file");
+  // Each is searched again only once reading has passed it: linear overall.
+  if (next_nul_ < pos_) next_nul_ = find_from(pos_, '\0');
+  if (next_ctrl_z_ < pos_) next_ctrl_z_ = find_from(pos_, ctrl_z);
+  {
+    const std::size_t clean_end = std::min(next_nul_, next_ctrl_z_);
+    const char* p = buffer_.get() + pos_;
+    if (const void* cr = std::memchr(p, '\r', clean_end - pos_)) {
+      const auto length = static_cast<std::size_t>(static_cast<const char*>(cr) - p);
+      after_cr(pos_ + length + 1);
+      return {p, length};
+    }
+  }
   bool gathering = false;
   for (;;) {
     char* const base = buffer_.get();
@@ -91,7 +110,7 @@ std::string_view LineReader::next_line() {
     const bool has_nul = std::memchr(p, 0, length) != nullptr;
 
     if (!gathering && !has_nul && (cr || ctrl_z_)) {
-      // The common case: the whole line lies in the buffer.
+      // The whole line lies in the buffer.
       if (cr) after_cr(static_cast<std::size_t>(cr - base) + 1);
       else pos_ = static_cast<std::size_t>(stop - base);
       return {p, length};

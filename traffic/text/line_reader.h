@@ -53,6 +53,7 @@ class LineReader {
   LineReader(ReadFn read, std::size_t buffer_size);
   bool fill();
   void after_cr(std::size_t next);
+  std::size_t find_from(std::size_t from, char c) const;
 
   ReadFn read_;
   std::unique_ptr<MemorySource> memory_;
@@ -60,6 +61,10 @@ class LineReader {
   std::size_t capacity_ = 0;
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
+  // Where the next NUL and Ctrl-Z lie in the buffer (end_ when none): lines
+  // before both need one scan for CR only.
+  std::size_t next_nul_ = 0;
+  std::size_t next_ctrl_z_ = 0;
   std::string long_line_;     // lines that straddle buffers or hold NULs
   bool source_done_ = false;  // the source gave 0
   bool ctrl_z_ = false;       // a Ctrl-Z was met: nothing more is read

@@ -35,6 +35,7 @@ TEST(LineReader, SplitsLinesAtEveryBufferSize) {
       {"last line without cr", "ab\r\ncd", {"ab", "cd"}},
       {"blanks kept", "  a b  \r\n", {"  a b  "}},
       {"nul dropped", "a\0b\0\r\n\0\0\r\nc"s, {"ab", "", "c"}},
+      {"nul after clean lines", "ab\r\ncd\r\ne\0f\r\ngh\r\ni\0\r\nj\r\n"s, {"ab", "cd", "ef", "gh", "i", "j"}},
       {"ctrl-z mid-file", "ab\r\ncd\x1a" "ef\r\ngh\r\n", {"ab", "cd"}},
       {"ctrl-z after line end", "ab\r\n\x1a\r\nmore", {"ab"}},
       {"ctrl-z first", "\x1a" "ab", {}},
