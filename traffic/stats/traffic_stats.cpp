@@ -5,6 +5,7 @@ namespace traffic {
 TrafficStats::TrafficStats() {
   user(1).callsign = "SYSOP";
   user(1).task_id = 2;
+  user_index.rebuild(users, 1);
 }
 
 void fill_calendar(TrafficStats& stats, int year) {

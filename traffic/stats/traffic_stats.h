@@ -6,38 +6,18 @@
 #include <array>
 #include <string>
 
+#include "traffic/stats/user_index.h"
+#include "traffic/stats/user_record.h"
+
 namespace traffic {
-
-inline constexpr int max_users = 300;
-inline constexpr int ports = 8;             // port_connects: ports 0-7
-inline constexpr int table_ports = 9;       // ChannelTable: ports 0-8
-inline constexpr int table_channels = 5;    // ChannelTable: channels 0-4
-inline constexpr int table_days = 32;       // days 0-31
-inline constexpr int table_hours = 24;      // hours 0-23
-inline constexpr int levels = 13;           // levels 0-12
-
-struct UserRecord {
-  std::string callsign;
-  std::array<float, ports> port_connects{};
-  float connect_day = 0, connect_hour = 0, connect_minute = 0;
-  float connect_minutes = 0;
-  float logoffs = 0;
-  float link_failures = 0;
-  float task_id = 0;
-  float msgs_read = 0;
-  float msgs_killed = 0;
-  float msgs_sent_untagged = 0;
-  float msgs_sent_private = 0;
-  float msgs_sent_nts = 0;
-  float msgs_sent_bulletin = 0;
-  float msgs_forwarded = 0;
-};
 
 using DayHourTable = std::array<std::array<float, table_hours>, table_days>;
 
 struct ChannelTable {
   std::array<std::array<float, table_channels>, table_ports> channel_connects{};
   std::array<std::array<float, table_channels>, table_ports> channel_minutes{};
+
+  friend bool operator==(const ChannelTable&, const ChannelTable&) = default;
 };
 
 struct TrafficStats {
@@ -60,6 +40,10 @@ struct TrafficStats {
   std::array<UserRecord, max_users> users{};
   UserRecord& user(int row) { return users[static_cast<std::size_t>(row - 1)]; }
   const UserRecord& user(int row) const { return users[static_cast<std::size_t>(row - 1)]; }
+  // Lookups of the pass. Kept by the operations of user_table.h; a direct
+  // change of callsign, task_id or user_count (the report's sort) leaves it
+  // stale until rebuild_user_index.
+  UserIndex user_index;
 
   DayHourTable connects_by_day_hour{};
   DayHourTable forwards_by_day_hour{};
@@ -73,6 +57,8 @@ struct TrafficStats {
   float offline_minutes = 0;
   float offline_count = 0;
   float last_stop_day = 0, last_stop_hour = 0, last_stop_minute = 0;
+
+  friend bool operator==(const TrafficStats&, const TrafficStats&) = default;
 };
 
 // Fills days_in_month (February 29 when the last two digits of `year` divide

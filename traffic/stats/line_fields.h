@@ -1,0 +1,26 @@
+#pragma once
+// Fields of a log line that several handlers read. Nothing outside the line
+// is read: a field past its end is empty, and an empty field is 0.
+
+#include <string_view>
+
+namespace traffic {
+
+struct LineTime {
+  float day = 0, hour = 0, minute = 0;  // columns 5-6, 8-9, 10-11
+};
+LineTime line_time(std::string_view line);
+float line_minutes(std::string_view line);  // minutes of the month of the line
+
+struct Callsign {
+  std::string_view text;
+  bool before_via = false;  // cut before "via": no length test applies
+};
+// The callsign starting at `column`: up to the blank before the first "via"
+// in the line, else up to the next blank or the line's end. A "via" that
+// starts before column + 1 leaves no room for one: the callsign is empty.
+Callsign cut_callsign(std::string_view line, int column);
+
+inline constexpr std::size_t longest_callsign = 9;  // without "via"
+
+}  // namespace traffic
