@@ -1,0 +1,42 @@
+#include "traffic/text/keyboard_question.h"
+
+#include "platform/console.h"
+#include "traffic/text/text_output.h"
+
+namespace traffic {
+namespace {
+
+bool only_blanks(std::string_view s) { return s.find_first_not_of(" \t") == std::string_view::npos; }
+
+}  // namespace
+
+std::optional<std::string> answer_of(std::string_view line) {
+  const auto start = line.find_first_not_of(" \t");
+  if (start == std::string_view::npos) return std::string();
+  line.remove_prefix(start);
+  if (line.front() == '"') {
+    const auto close = line.find('"', 1);
+    if (close == std::string_view::npos) return std::string(line.substr(1));
+    if (!only_blanks(line.substr(close + 1))) return std::nullopt;
+    return std::string(line.substr(1, close - 1));
+  }
+  const auto comma = line.find(',');
+  if (comma != std::string_view::npos) return std::nullopt;
+  const auto last = line.find_last_not_of(' ');
+  return std::string(line.substr(0, last + 1));
+}
+
+std::string ask(platform::Console& console, std::string_view prompt) {
+  ScreenOutput out(console.screen());
+  for (;;) {
+    out.text(prompt);
+    out.text("? ");
+    const std::string line = console.read_line();
+    if (auto answer = answer_of(line)) return *answer;
+    out.line_end();
+    out.text("Redo from start");
+    out.line_end();
+  }
+}
+
+}  // namespace traffic

@@ -1,0 +1,24 @@
+#pragma once
+// The keyboard question: a prompt, "? ", and one answer line.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+class Console;
+}
+
+namespace traffic {
+
+// Writes `prompt` and "? " on the screen (moved to a new row when they do
+// not fit), reads a line and returns the answer; a line holding more than
+// one item gets "Redo from start" and the question again. Throws
+// platform::InputEnded when the keyboard input ends.
+std::string ask(platform::Console& console, std::string_view prompt);
+
+// The answer in a typed line, or nothing when the line holds more than one
+// item (a comma outside quotes, or text after a closing quote).
+std::optional<std::string> answer_of(std::string_view line);
+
+}  // namespace traffic
