@@ -1,6 +1,7 @@
 #include "traffic/text/parse_number.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -115,6 +116,12 @@ float parse_number(std::string_view text) {
     if (exp_negative) exponent = -exponent;
   }
   if (!any_digit || mantissa.empty()) return 0.0f;
+  if (scale == 0 && exponent == 0 && mantissa.size() <= 15) {
+    // A plain whole number, as log columns hold: exact in double already.
+    std::int64_t whole = 0;
+    for (char c : mantissa) whole = whole * 10 + (c - '0');
+    return static_cast<float>(negative ? -whole : whole);
+  }
 
   mantissa += 'e';
   mantissa += std::to_string(scale + exponent);
