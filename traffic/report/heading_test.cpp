@@ -1,0 +1,69 @@
+#include "traffic/report/heading.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "traffic/report/report_test_lines.h"
+
+namespace traffic {
+namespace {
+
+TEST(Centring, TitlesStartAtFortyLessHalfTheirLengthTiesToEven) {
+  const std::vector<std::pair<std::size_t, int>> cases = {
+      {33, 24}, {39, 20}, {31, 24}, {35, 22}, {17, 32}, {27, 26}, {25, 28},
+      {0, 40},  {76, 2},  {77, 2},  {78, 1},  {79, 1},  {200, 1}, {100000, 1},
+  };
+  for (const auto& [length, column] : cases) EXPECT_EQ(centred_column(length), column) << length;
+}
+
+TrafficStats stamped(const std::string& first, const std::string& last) {
+  TrafficStats stats;
+  fill_calendar(stats, 1987);
+  stats.first_stamp = first;
+  stats.last_stamp = last;
+  stats.year_text = first.substr(0, 2);
+  return stats;
+}
+
+TEST(Heading, MonthLineTakesItsNameFromTheFirstStamp) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"880515 1200", std::string(27, ' ') + "For the Month of May 1988"},
+      {"001231 0000", std::string(24, ' ') + "For the Month of December 1900"},
+      {"881315 1200", std::string(28, ' ') + "For the Month of  1988"},  // no month 13
+      {"880015 1200", std::string(28, ' ') + "For the Month of  1988"},
+      {"88", std::string(28, ' ') + "For the Month of  1988"},
+  };
+  Settings settings;
+  settings.station_call = "W1XYZ";
+  for (const auto& [first, month_line] : cases) {
+    SCOPED_TRACE(first);
+    const TrafficStats stats = stamped(first, "880531 2359");
+    const auto lines = test::file_lines([&](TextOutput& out) { write_heading(out, false, stats, settings); });
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[3], month_line);
+  }
+}
+
+TEST(Heading, PrinterCopyOpensWithAPageBreakAndLongTitlesStartAtColumnOne) {
+  Settings settings;
+  settings.station_call = std::string(60, 'X');
+  const TrafficStats stats = stamped("880515 1200", "880531 2359");
+  const auto lines = test::file_lines([&](TextOutput& out) { write_heading(out, true, stats, settings); });
+  const std::vector<std::string> expected = {
+      "\f",
+      "",
+      "",
+      "Log File Analysis for " + std::string(60, 'X'),
+      "",
+      std::string(27, ' ') + "For the Month of May 1988",
+      "",
+      std::string(23, ' ') + "From 880515 1200 to 880531 2359",
+      "",
+  };
+  EXPECT_EQ(lines, expected);
+}
+
+}  // namespace
+}  // namespace traffic
