@@ -1,20 +1,17 @@
 #include "traffic/report/heading.h"
 
+#include <algorithm>
 #include <string>
 
 #include "traffic/report/store_bounds.h"
-#include "traffic/text/conversions.h"
+#include "traffic/text/centre.h"
 
 namespace traffic {
 
-int centred_column(std::size_t length) {
-  const double column = 40.0 - static_cast<double>(length) / 2.0;
-  if (column < 1.0) return 1;
-  return round_to_int16(column);
-}
-
 void write_centred(TextOutput& out, std::string_view title) {
-  out.tab(centred_column(title.size()));
+  // Any title of 80 or more characters starts at column 1.
+  const std::size_t length = std::min<std::size_t>(title.size(), 1000);
+  out.tab(centre_column(static_cast<int>(length)));
   out.text(title);
   out.line_end();
 }

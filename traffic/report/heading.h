@@ -9,11 +9,7 @@
 
 namespace traffic {
 
-// Column at which a title of `length` characters starts: 40 - length/2,
-// ties to even, never below 1.
-int centred_column(std::size_t length);
-
-// One title line starting at centred_column.
+// One title line, starting at 40 - length/2 (ties to even, at least 1).
 void write_centred(TextOutput& out, std::string_view title);
 
 // A line that holds just the form feed.

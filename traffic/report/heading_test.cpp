@@ -10,12 +10,18 @@
 namespace traffic {
 namespace {
 
-TEST(Centring, TitlesStartAtFortyLessHalfTheirLengthTiesToEven) {
-  const std::vector<std::pair<std::size_t, int>> cases = {
-      {33, 24}, {39, 20}, {31, 24}, {35, 22}, {17, 32}, {27, 26}, {25, 28},
-      {0, 40},  {76, 2},  {77, 2},  {78, 1},  {79, 1},  {200, 1}, {100000, 1},
+TEST(Centring, TitleLinesStartAtTheCentringColumn) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"User's Statistics", std::string(31, ' ') + "User's Statistics"},  // 31.5 goes to 32
+      {std::string(77, 'T'), " " + std::string(77, 'T')},
+      {std::string(79, 'T'), std::string(79, 'T')},
+      {std::string(70000, 'T'), std::string(70000, 'T')},
+      {"", std::string(39, ' ')},
   };
-  for (const auto& [length, column] : cases) EXPECT_EQ(centred_column(length), column) << length;
+  for (const auto& [title, line] : cases) {
+    const auto lines = test::file_lines([&](TextOutput& out) { write_centred(out, title); });
+    EXPECT_EQ(lines, std::vector<std::string>{line}) << title.size();
+  }
 }
 
 TrafficStats stamped(const std::string& first, const std::string& last) {

@@ -1,0 +1,78 @@
+#include "traffic/report/disk_report_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "platform/failure.h"
+#include "traffic/report/report_test_store.h"
+
+namespace traffic {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ScratchFolder {
+ public:
+  ScratchFolder()
+      : path_(fs::temp_directory_path() / ("report_file_test_" + std::to_string(::getpid()))) {
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+std::string contents(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(DiskReportFile, StageReplacesAnEarlierReportUnderItsName) {
+  ScratchFolder folder;
+  const fs::path report = folder.path() / "TRAFFIC.802";
+  std::ofstream(report, std::ios::binary) << std::string(100000, 'x');
+
+  TrafficStats stats = test::february_store();
+  Settings settings = test::february_settings();
+  settings.suppress_printer = 1;
+  platform::Screen screen;
+  run_report_stage(screen, nullptr, report_files_in(folder.path()), stats, settings);
+
+  std::ifstream expected_in(REPORT_TESTDATA "/february_file_copy.txt", std::ios::binary);
+  std::ostringstream expected;
+  expected << expected_in.rdbuf();
+  EXPECT_EQ(contents(report), expected.str());
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+}
+
+TEST(DiskReportFile, AFullDiskIsReportedAtTheLatestWhenTheFileCloses) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  const auto file = report_files_in("/dev")("full");
+  file->write("a few bytes that stay in the buffer\r\n");
+  try {
+    file->close();
+    ADD_FAILURE() << "closing onto a full disk must fail";
+  } catch (const platform::Failure& failure) {
+    EXPECT_STREQ(failure.what(), "Disk full");
+  }
+}
+
+TEST(DiskReportFile, AMissingFolderFailsAtCreation) {
+  ScratchFolder folder;
+  EXPECT_THROW(report_files_in(folder.path() / "missing")("TRAFFIC.802"), platform::Failure);
+}
+
+}  // namespace
+}  // namespace traffic
