@@ -68,13 +68,11 @@ std::string ask_address(platform::Console& console, std::string_view state_name)
     question.append(state_code(state_name));
     question.append(".USA.NA  Y/N?  ");
     screen.write(question);
-    console.present();
     const int key = console.read_key();
     if (key == 'Y' || key == 'y') return default_address(state_name);
     if (key == 'N' || key == 'n') {
       screen.newline();
       screen.write("Enter Hier. Address for,  [" + shown + "]  -  ");
-      console.present();
       return std::string(cut(console.read_line(), address_length));
     }
   }

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <string_view>
 
 #include "vuvodad/conversion.h"
 #include "vuvodad/dos_files.h"
@@ -21,13 +22,17 @@ struct DirCloser {
   void operator()(DIR* dir) const { ::closedir(dir); }
 };
 
+// A line end would split the name in "FILE.DAT", a Ctrl-Z would end the list.
+constexpr char line_breakers_bytes[] = {'\r', '\n', ctrl_z};
+constexpr std::string_view line_breakers(line_breakers_bytes, sizeof line_breakers_bytes);
+
 std::string search_location() { return "search of " + DriveA::dos_veska() + "\\*.*"; }
 
 }  // namespace
 
 bool fits_file_list(std::string_view name) {
   return !name.empty() && name.size() <= state_name_length &&
-         name.find_first_of(std::string_view("\r\n\x1a", 3)) == std::string_view::npos;
+         name.find_first_of(line_breakers) == std::string_view::npos;
 }
 
 StateListing search_state_files(const DriveA& drive) {
