@@ -1,0 +1,42 @@
+#include "traffic/frame/run.h"
+
+#include <utility>
+
+#include "platform/files.h"
+#include "traffic/text/keyboard_question.h"
+#include "traffic/text/line_reader.h"
+
+namespace traffic {
+
+// The log as the reading pass sees it: the file and its line reader, which
+// reads through the file and so lives no longer than it.
+class OpenLog {
+ public:
+  explicit OpenLog(platform::InputFile file) : file_(std::move(file)), lines_(file_) {}
+  LineReader& lines() { return lines_; }
+
+ private:
+  platform::InputFile file_;
+  LineReader lines_;
+};
+
+Run::Run(platform::Console& c, int computer_year)
+    : console(c), screen_out(c.screen()), year(computer_year) {}
+
+Run::~Run() = default;
+
+std::string Run::ask(std::string_view prompt) { return traffic::ask(console, prompt); }
+
+bool Run::open_log() {
+  close_log();
+  auto file = platform::InputFile::open(settings.log_file_name);
+  if (!file) return false;
+  log = std::make_unique<OpenLog>(std::move(*file));
+  return true;
+}
+
+void Run::close_log() { log.reset(); }
+
+LineReader& Run::log_lines() { return log->lines(); }
+
+}  // namespace traffic

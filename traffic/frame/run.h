@@ -1,0 +1,45 @@
+#pragma once
+// Everything one run of traffic works on, passed by reference from phase to
+// phase: the console, the settings, the store, the open log, the printer.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/console.h"
+#include "traffic/frame/settings.h"
+#include "traffic/stats/traffic_stats.h"
+#include "traffic/text/text_output.h"
+
+namespace traffic {
+
+class LineReader;
+class OpenLog;  // the log file being read, defined in run.cpp
+
+struct Run {
+  // `year` is the computer's year; only its last two digits count.
+  Run(platform::Console& console, int year);
+  ~Run();
+  Run(const Run&) = delete;
+  Run& operator=(const Run&) = delete;
+
+  // The keyboard question on the screen at the cursor.
+  std::string ask(std::string_view prompt);
+  // Opens settings.log_file_name for reading; false when it cannot.
+  bool open_log();
+  void close_log();
+  bool log_is_open() const { return log != nullptr; }
+  // The open log's lines; only while it is open.
+  LineReader& log_lines();
+
+  platform::Console& console;
+  ScreenOutput screen_out;
+  int year;
+  Settings settings;
+  TrafficStats stats;
+  std::unique_ptr<OpenLog> log;
+  // Where the run is, for the note under an error stop.
+  std::string_view phase = " at start-up";
+};
+
+}  // namespace traffic

@@ -1,0 +1,35 @@
+#include <string>
+
+#include "platform/files.h"
+#include "traffic/frame/settings_phase.h"
+#include "traffic/text/field_reader.h"
+#include "traffic/text/text_output.h"
+
+namespace traffic {
+
+bool load_settings(Settings& settings) {
+  auto file = platform::InputFile::open(std::string(settings_file_name));
+  if (!file) return false;
+  FieldReader fields = FieldReader::from(*file);
+  settings.station_call = fields.next_text_field();
+  settings.log_file_name = fields.next_text_field();
+  settings.remove_month = fields.next_number_field();
+  settings.suppress_printer = fields.next_number_field();
+  return true;
+}
+
+void save_settings(const Settings& settings) {
+  platform::OutputFile file(std::string(settings_file_name), platform::OutputFile::Mode::replace);
+  FileOutput out(file);
+  out.text(settings.station_call);
+  out.line_end();
+  out.text(settings.log_file_name);
+  out.line_end();
+  out.number(settings.remove_month);
+  out.line_end();
+  out.number(settings.suppress_printer);
+  out.line_end();
+  file.close();
+}
+
+}  // namespace traffic
