@@ -57,8 +57,7 @@ platform::Console console_answering(std::deque<Answer> answers) {
 }
 
 std::string row(const platform::Console& console, int number) {
-  std::string text = console.screen().row_text(number);
-  return text;
+  return console.screen().row_text(number);
 }
 
 std::string padded(std::string text) {

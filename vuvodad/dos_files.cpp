@@ -13,10 +13,6 @@ namespace {
 
 constexpr std::size_t flush_threshold = 16384;
 
-std::string stop_text(int code, std::string_view location) {
-  return runtime_error_message(code, location);
-}
-
 }  // namespace
 
 int dos_error_for(int errno_value) {
@@ -38,7 +34,7 @@ int dos_error_for(int errno_value) {
 }
 
 RuntimeStop::RuntimeStop(int code_, std::string location_)
-    : platform::Failure(stop_text(code_, location_)), code(code_), location(std::move(location_)) {}
+    : platform::Failure(runtime_error_message(code_, location_)), code(code_), location(std::move(location_)) {}
 
 std::string runtime_error_message(int code, std::string_view location) {
   char number[8];
