@@ -22,7 +22,10 @@ inline constexpr int key_function = 256;  // any function, arrow or other specia
 class Console {
  public:
   Console(std::unique_ptr<View> view, std::unique_ptr<Keyboard> keyboard);
-  ~Console();  // finishes the view (last screen stays, terminal restored)
+  // Finishes the view (last screen stays, terminal restored). Let it run
+  // before the process ends: std::exit only restores the terminal, and the
+  // last screen and the end of a transcript are lost.
+  ~Console();
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
 
