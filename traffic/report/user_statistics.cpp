@@ -5,6 +5,7 @@
 
 #include "traffic/report/heading.h"
 #include "traffic/report/store_bounds.h"
+#include "traffic/stats/user_table.h"
 #include "traffic/text/text_ops.h"
 
 namespace traffic {
@@ -37,6 +38,8 @@ void sort_users(TrafficStats& stats, platform::Screen& screen) {
       }
     }
   }
+  // Rows moved under the pass's lookups; keep them pointing at the right rows.
+  rebuild_user_index(stats);
 }
 
 void write_user_statistics(TextOutput& out, const TrafficStats& stats) {

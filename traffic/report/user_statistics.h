@@ -9,7 +9,8 @@ namespace traffic {
 
 // Shows "SORTING USER DATA" and puts the user rows in ascending callsign
 // order (byte order, so upper case before lower case) by exchanging whole
-// records; equal callsigns keep their places.
+// records; equal callsigns keep their places. The store's user lookups
+// follow the rows to their new places.
 void sort_users(TrafficStats& stats, platform::Screen& screen);
 
 // One line per user in the table's current order; it does not sort.

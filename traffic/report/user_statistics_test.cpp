@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "traffic/report/report_test_lines.h"
+#include "traffic/stats/user_table.h"
 
 namespace traffic {
 namespace {
@@ -45,6 +46,22 @@ TEST(SortUsers, OrdersByByteValueAndMovesWholeRecords) {
       EXPECT_EQ(user.msgs_read, static_cast<float>(original + 1)) << c.after[i] << " lost its record";
     }
   }
+}
+
+TEST(SortUsers, LookupsFindUsersInTheirNewRows) {
+  TrafficStats stats;
+  bool appended = false;
+  for (const char* callsign : {"W1ABC", "K9ZZ", "AB1CD"}) find_or_add_user(stats, callsign, appended);
+  set_task_id(stats, 2, 5);  // W1ABC holds task 5
+  platform::Screen screen;
+  sort_users(stats, screen);  // AB1CD, K9ZZ, SYSOP, W1ABC
+  EXPECT_EQ(find_or_add_user(stats, "W1ABC", appended), 4);
+  EXPECT_FALSE(appended);
+  EXPECT_EQ(find_or_add_user(stats, "AB1CD", appended), 1);
+  EXPECT_EQ(first_user_with_task(stats, 5), 4);
+  EXPECT_EQ(first_user_with_task(stats, 2), 3);  // the preset SYSOP task
+  EXPECT_EQ(find_or_add_user(stats, "N0NEW", appended), 5);
+  EXPECT_TRUE(appended);
 }
 
 TEST(SortUsers, EqualCallsignsAreNeverExchanged) {
