@@ -28,9 +28,9 @@ using CreateReportFile = std::function<std::unique_ptr<ReportFile>(const std::st
 // Writes the printer copy into `printer` when it is given and printing is
 // not suppressed (the user table is sorted inside it), otherwise sorts
 // first; then creates, writes and closes the report file. Screen messages
-// and colours go to `screen`. Every failure propagates as platform::Failure
-// before anything else happens, the file being created only after its name
-// has passed the plain-name check.
+// and colours go to `screen`. Failures propagate as platform::Failure; the
+// file is created only after its name has passed the plain-name check, and
+// is closed before the stage returns.
 void run_report_stage(platform::Screen& screen, TextOutput* printer,
                       const CreateReportFile& create_file, TrafficStats& stats,
                       const Settings& settings);
