@@ -27,6 +27,8 @@ const Way ways[] = {
     {"placeholder", rename_by_placeholder},
 };
 
+void PrintTo(const Way& way, std::ostream* os) { *os << way.name; }
+
 class RenameWays : public ::testing::TestWithParam<Way> {};
 
 TEST_P(RenameWays, MovesTheFileWhenTheTargetIsFree) {

@@ -1,0 +1,129 @@
+#include "traffic/prune/prune_log.h"
+
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "traffic/prune/file_fault.h"
+#include "traffic/prune/line_file.h"
+#include "traffic/prune/log_source.h"
+#include "traffic/prune/no_replace_rename.h"
+#include "traffic/report/plain_name.h"
+#include "traffic/report/report_stage.h"
+#include "traffic/text/line_reader.h"
+#include "traffic/text/text_ops.h"
+#include "traffic/text/text_output.h"
+
+namespace traffic {
+namespace {
+
+constexpr std::string_view backup_name = "LOG.BAK";
+
+float following_month(float month) { return month == 12 ? 1.0f : month + 1; }
+
+float month_of(std::string_view line) { return field_number(line, 3, 2); }
+
+// Runs `step`; any failure in it becomes a PruneFailure with the note that
+// `note()` gives at that moment.
+template <typename Note, typename Step>
+auto with_note(const Note& note, Step&& step) -> decltype(step()) {
+  try {
+    return step();
+  } catch (const PruneFailure&) {
+    throw;
+  } catch (const prune::FileFault& fault) {
+    throw PruneFailure(prune::file_fault_message(fault.error_number), note());
+  } catch (const ErrorStop& stop) {
+    throw PruneFailure(stop.what(), note());
+  }
+}
+
+}  // namespace
+
+std::string archive_name(std::string_view first_line) {
+  const std::string_view extension = mid(first_line, 2, 3);
+  // "LOG.BAK" as the archive would empty the backup that is being read.
+  if (!plain_name_chars(extension) || extension == "BAK") {
+    throw PruneFailure("Bad file name",
+                       " in the archive name from the log's first line; the log is untouched");
+  }
+  return "LOG." + std::string(extension);
+}
+
+void prune_log(platform::Screen& screen, std::string_view log_file_name,
+               const PruneContext& context) {
+  ScreenOutput out(screen);
+  screen.set_colour(11);
+  out.line_end();
+  out.tab(23);
+  out.text("MODIFYING DATA FILES.  PLEASE WAIT.");
+  out.line_end();
+  screen.locate(25, 30);
+  out.text("Reading line #");
+
+  const std::string log_name(log_file_name);
+  const std::string log_path = (context.directory / log_name).string();
+  const std::string backup_path = (context.directory / backup_name).string();
+  auto untouched = [&] { return " while reading " + log_name + "; the log is untouched"; };
+
+  // The log is opened and its first line read before anything is renamed:
+  // the archive name comes from it. The open file is read on after the
+  // rename, as "LOG.BAK".
+  auto source = with_note(untouched, [&] { return std::make_unique<prune::LogSource>(log_path); });
+  LineReader reader(*source);
+  const std::string first_line(with_note(untouched, [&] { return reader.next_line(); }));
+
+  const std::string archive = archive_name(first_line);
+  const std::string archive_path = (context.directory / archive).string();
+  // Creating the new log would then empty the archive.
+  prune::FileId archive_id;
+  if (prune::file_id_of(archive_path, archive_id) && archive_id == source->id()) {
+    throw PruneFailure("Bad file name", " in the archive name " + archive +
+                                            ", the log's own name; the log is untouched");
+  }
+
+  if (const int error_number = prune::rename_no_replace(log_path, backup_path)) {
+    throw PruneFailure(prune::file_fault_message(error_number),
+                       " while renaming " + log_name + " to LOG.BAK; the log is untouched");
+  }
+
+  std::string target = archive;
+  auto safe = [&] { return " while writing " + target + "; the whole old log is safe in LOG.BAK"; };
+  with_note(safe, [&] {
+    const prune::FileId backup_id = source->id();
+    std::optional<prune::LineFile> output;
+    output.emplace(archive_path, prune::LineFile::Create::replace, &backup_id);
+    output->write_line(first_line);
+
+    const float next_month = following_month(month_of(first_line));
+    bool archiving = true;
+    float n = 1;
+    float next_count = 10;  // the next multiple of 10, without a division per line
+    while (!reader.at_end()) {
+      const std::string_view line = reader.next_line();
+      n += 1;
+      if (n == next_count) {
+        next_count += 10;
+        screen.locate(25, 45);
+        out.number(n);
+        if (context.progress) context.progress();
+      }
+      if (archiving && month_of(line) == next_month) {
+        output->close();
+        target = log_name;
+        // Only a name nobody holds: the old log went to "LOG.BAK", so
+        // anything here now (the archive under another spelling, a new log
+        // from elsewhere) would be lost if it were replaced.
+        output.emplace(log_path, prune::LineFile::Create::new_only);
+        archiving = false;
+      }
+      output->write_line(line);
+    }
+    output->close();
+    return 0;
+  });
+
+  show_done(screen);
+}
+
+}  // namespace traffic
