@@ -44,8 +44,8 @@ void close_connection(TrafficStats& stats, int row, std::string_view line, const
   user.connect_minutes = user.connect_minutes + length;
   set_task_id(stats, row, 0.0f);
   // The close's own port and channel, whatever the connect said.
-  const float channel = field_number(line, 15, 1);
-  const float port = field_number(line, kind.port_column, 1);
+  const float channel = column_number(line, 15, 1);
+  const float port = column_number(line, kind.port_column, 1);
   add_to_cell(stats.channels.channel_minutes, length, port, channel);
   add_to_cell(stats.level_minutes, t1 - stats.level_since, stats.open_channels);
   lower_open_channels(stats);

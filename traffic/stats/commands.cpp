@@ -1,6 +1,7 @@
 #include <string_view>
 
 #include "traffic/stats/handlers.h"
+#include "traffic/stats/line_fields.h"
 #include "traffic/text/text_ops.h"
 
 namespace traffic {
@@ -57,7 +58,7 @@ void write_undecoded(TextOutput& out, float line_number, std::string_view code) 
 
 void on_task_line(TrafficStats& stats, ErrorList& errors, std::string_view line,
                   float line_number, int colon_position) {
-  const float task = field_number(line, 12, 1);
+  const float task = column_number(line, 12, 1);
   const int row = first_user_with_task(stats, task);
   // A walk from row 1 sets this colour at every row that does not match.
   if (row != 1 && stats.user_index.rows() > 0) errors.set_colour(colour_task_search);

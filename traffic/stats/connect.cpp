@@ -24,8 +24,8 @@ void on_connected(TrafficStats& stats, ErrorList& errors, std::string_view line,
   }
 
   UserRecord& user = stats.user(row);
-  const float task = field_number(line, 12, 1);
-  const float port = field_number(line, 29, 1);
+  const float task = column_number(line, 12, 1);
+  const float port = column_number(line, 29, 1);
   add_to_cell(user.port_connects, 1.0f, port);
   const LineTime start = line_time(line);
   user.connect_day = start.day;
@@ -33,7 +33,7 @@ void on_connected(TrafficStats& stats, ErrorList& errors, std::string_view line,
   user.connect_minute = start.minute;
   set_task_id(stats, row, task);
   add_to_cell(stats.connects_by_day_hour, 1.0f, user.connect_day, user.connect_hour);
-  const float channel = field_number(line, 15, 1);
+  const float channel = column_number(line, 15, 1);
   add_to_cell(stats.channels.channel_connects, 1.0f, port, channel);
 
   stats.open_channels = stats.open_channels + 1.0f;

@@ -5,8 +5,19 @@
 
 namespace traffic {
 
+float column_number(std::string_view line, int pos, int len) {
+  const std::string_view field = mid(line, pos, len);
+  if (field.empty()) return 0.0f;
+  int value = 0;
+  for (const char c : field) {
+    if (c < '0' || c > '9' || value > 9999) return field_number(line, pos, len);
+    value = value * 10 + (c - '0');
+  }
+  return static_cast<float>(value);
+}
+
 LineTime line_time(std::string_view line) {
-  return {field_number(line, 5, 2), field_number(line, 8, 2), field_number(line, 10, 2)};
+  return {column_number(line, 5, 2), column_number(line, 8, 2), column_number(line, 10, 2)};
 }
 
 float line_minutes(std::string_view line) {

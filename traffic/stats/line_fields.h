@@ -6,6 +6,10 @@
 
 namespace traffic {
 
+// The number in columns pos..pos+len-1, as field_number reads it; plain
+// digits, the usual case, are read without the general rule.
+float column_number(std::string_view line, int pos, int len);
+
 struct LineTime {
   float day = 0, hour = 0, minute = 0;  // columns 5-6, 8-9, 10-11
 };

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "traffic/text/text_ops.h"
+
 namespace traffic {
 namespace {
 
@@ -35,6 +37,21 @@ TEST(LineFieldsTest, CallsignCutFromItsColumn) {
     EXPECT_EQ(got.text, c.callsign);
     EXPECT_EQ(got.before_via, c.before_via);
   }
+}
+
+// The digit shortcut must read every two-byte field as the general rule does.
+TEST(LineFieldsTest, ColumnNumberAgreesWithTheGeneralRule) {
+  std::string line = "8806";
+  for (int a = 0; a < 256; ++a) {
+    for (int b = 0; b < 256; ++b) {
+      line[2] = static_cast<char>(a);
+      line[3] = static_cast<char>(b);
+      ASSERT_EQ(column_number(line, 3, 2), field_number(line, 3, 2)) << a << " " << b;
+    }
+  }
+  EXPECT_EQ(column_number("880612", 5, 2), 12.0f);
+  EXPECT_EQ(column_number("88061", 5, 2), 1.0f);  // cut by the line's end
+  EXPECT_EQ(column_number("8806", 5, 2), 0.0f);
 }
 
 TEST(LineFieldsTest, TimeOfLine) {

@@ -13,7 +13,7 @@ void on_end(TrafficStats& stats, std::string_view line) {
 }
 
 void on_begin(TrafficStats& stats, std::string_view line) {
-  stats.table_month = field_number(line, 3, 2);
+  stats.table_month = column_number(line, 3, 2);
   if (stats.last_stop_day == 0.0f && stats.last_stop_hour == 0.0f &&
       stats.last_stop_minute == 0.0f) {
     return;
