@@ -14,6 +14,12 @@ namespace {
 
 constexpr int framing_lines = 6;  // title, empty, header, totals, two empty
 
+// A whole number right-aligned in `width` columns, as a field shows it.
+std::string padded(int value, std::size_t width) {
+  const std::string digits = std::to_string(value);
+  return std::string(width > digits.size() ? width - digits.size() : 0, ' ') + digits;
+}
+
 std::string dots(int count) {
   std::string text;
   for (int i = 0; i < count; ++i) text += "  .";
@@ -62,19 +68,13 @@ TEST(HourDayTable, DayRowsFollowTheCalendarOfTheTableMonth) {
     ASSERT_EQ(lines.size(), static_cast<std::size_t>(framing_lines + c.rows));
     EXPECT_EQ(grand, static_cast<float>(c.rows));
     if (c.rows > 0) {
-      char label[3];
-      std::snprintf(label, sizeof label, "%2d", c.rows);
-      EXPECT_EQ(lines[2 + c.rows], label + dots(10) + "  1" + dots(13) + "    1");
+      EXPECT_EQ(lines[2 + c.rows], padded(c.rows, 2) + dots(10) + "  1" + dots(13) + "    1");
     }
     const std::string totals = lines[3 + c.rows];
-    char hour_ten[4];
-    std::snprintf(hour_ten, sizeof hour_ten, "%3d", c.rows);
-    char grand_text[6];
-    std::snprintf(grand_text, sizeof grand_text, "%5d", c.rows);
     std::string zeros_before, zeros_after;
     for (int h = 0; h < 10; ++h) zeros_before += "  0";
     for (int h = 11; h < 24; ++h) zeros_after += "  0";
-    EXPECT_EQ(totals, "  " + zeros_before + hour_ten + zeros_after + grand_text);
+    EXPECT_EQ(totals, "  " + zeros_before + padded(c.rows, 3) + zeros_after + padded(c.rows, 5));
   }
 }
 
@@ -90,9 +90,7 @@ TEST(HourDayTable, MonthWithoutConnectsShowsDotsAndZeroTotals) {
   EXPECT_EQ(lines[0], std::string(23, ' ') + "Connects for Time of Day and Date");
   EXPECT_EQ(lines[2], "Da  0  1  2  3  4  5  6  7  8  9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 Totl");
   for (int day = 1; day <= 30; ++day) {
-    char label[3];
-    std::snprintf(label, sizeof label, "%2d", day);
-    EXPECT_EQ(lines[2 + day], label + dots(24) + "    0");
+    EXPECT_EQ(lines[2 + day], padded(day, 2) + dots(24) + "    0");
   }
   std::string zeros;
   for (int h = 0; h < 24; ++h) zeros += "  0";
