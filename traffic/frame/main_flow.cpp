@@ -1,0 +1,86 @@
+#include "traffic/frame/main_flow.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/files.h"
+#include "platform/printer.h"
+#include "traffic/frame/run.h"
+#include "traffic/frame/settings_phase.h"
+#include "traffic/log/error_list.h"
+#include "traffic/log/read_log.h"
+#include "traffic/report/report_stage.h"
+
+namespace traffic {
+namespace {
+
+class ReportOutputFile final : public ReportFile {
+ public:
+  explicit ReportOutputFile(const std::string& name)
+      : file_(name, platform::OutputFile::Mode::replace) {}
+  void write(std::string_view bytes) override { file_.write(bytes); }
+  void close() override { file_.close(); }
+
+ private:
+  platform::OutputFile file_;
+};
+
+// The printer and its line rules; the device opens "LPT1" at its first
+// output, so a run that prints nothing leaves no file behind.
+struct Printer {
+  platform::Printer device;
+  PrinterOutput out{device};
+};
+
+}  // namespace
+
+void start_up(Run& run) {
+  run.console.screen().clear();
+  fill_calendar(run.stats, run.year);
+}
+
+void erase_progress(platform::Screen& screen) {
+  const int row = screen.row(), col = screen.col();
+  screen.locate(25, 30);
+  screen.write(std::string(20, ' '));
+  screen.locate(row, col);
+}
+
+void run_traffic(Run& run) {
+  platform::Screen& screen = run.console.screen();
+  start_up(run);
+
+  run.phase = " in the settings phase";
+  run_settings_phase(run);
+
+  run.phase = " in the reading pass";
+  const bool suppress = run.settings.suppress_printer != 0.0f;
+  std::optional<Printer> printer;
+  if (!suppress) printer.emplace();
+  {
+    ErrorList errors(screen, suppress ? static_cast<TextOutput&>(run.screen_out) : printer->out);
+    PassContext pass{run.stats, screen, errors, suppress, [&run] { run.console.tick(); }};
+    read_log(run.log_lines(), pass);
+  }
+  erase_progress(screen);
+
+  run.phase = " in the report stage";
+  run_report_stage(
+      screen, printer ? &printer->out : nullptr,
+      [](const std::string& name) -> std::unique_ptr<ReportFile> {
+        return std::make_unique<ReportOutputFile>(name);
+      },
+      run.stats, run.settings);
+
+  // The run closes all its files before it ends or rewrites the log.
+  run.close_log();
+  if (printer) printer->device.flush();
+  printer.reset();
+
+  // Removing the month from the log comes with log pruning; until then a
+  // set flag ends the run as an unset one does.
+  show_done(screen);
+}
+
+}  // namespace traffic
