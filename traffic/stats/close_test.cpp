@@ -188,7 +188,7 @@ TEST(CloseTest, LevelBookkeeping) {
     Bench b;
     for (int i = 0; i < 14; ++i) {
       on_connected(b.stats, b.errors,
-                   connected(stamp(3, 10, i), '1', '1', '1', "U" + std::to_string(i)), 2 + i);
+                   connected(stamp(3, 10, i), '1', '1', '1', testing::numbered("U", i)), 2 + i);
     }
     const TrafficStats before = b.stats;
     on_disconnected(b.stats, b.errors, disconnected(stamp(3, 12, 0), '1', '1', "U0"), 30);
@@ -222,7 +222,7 @@ TEST(CloseTest, FullTableReportsAndChangesNothing) {
     SCOPED_TRACE(k.name);
     Bench b;
     bool appended = false;
-    for (int i = 2; i <= max_users; ++i) find_or_add_user(b.stats, "U" + std::to_string(i), appended);
+    for (int i = 2; i <= max_users; ++i) find_or_add_user(b.stats, testing::numbered("U", i), appended);
     b.stats.open_channels = 3;
     const TrafficStats before = b.stats;
     const std::string line = k.line(stamp(5, 14, 7), '1', '0', "NEWCALL");

@@ -111,7 +111,7 @@ TEST(ConnectTest, ThirteenthOpenConnectionIsReportedAndSkipsLevelBookkeeping) {
   Bench b;
   for (int i = 0; i < 12; ++i) {
     on_connected(b.stats, b.errors,
-                 connected(stamp(3, 10, i), '1', '1', '1', "U" + std::to_string(i)), 2 + i);
+                 connected(stamp(3, 10, i), '1', '1', '1', testing::numbered("U", i)), 2 + i);
   }
   ASSERT_EQ(b.printed(), "");
   const TrafficStats before = b.stats;
@@ -168,7 +168,7 @@ TEST(ConnectTest, ValuesWithoutACellSkipOnlyThatWrite) {
 TEST(ConnectTest, FullTableReportsAndChangesNothing) {
   Bench b;
   bool appended = false;
-  for (int i = 2; i <= max_users; ++i) find_or_add_user(b.stats, "U" + std::to_string(i), appended);
+  for (int i = 2; i <= max_users; ++i) find_or_add_user(b.stats, testing::numbered("U", i), appended);
   const TrafficStats before = b.stats;
   const std::string line = connected(stamp(5, 14, 7), '4', '2', '3', "NEWCALL");
   on_connected(b.stats, b.errors, line, 4321);

@@ -28,6 +28,14 @@ struct Bench {
   const std::string& printed() const { return sink.data(); }
 };
 
+// "U7" and the like; built by appending, which GCC 12's -Wrestrict does
+// not misread in optimised builds as it does `"U" + std::to_string(7)`.
+inline std::string numbered(std::string_view prefix, int n) {
+  std::string s(prefix);
+  s += std::to_string(n);
+  return s;
+}
+
 // Columns 1-11: "880612 1407" for June 12 at 14:07.
 inline std::string stamp(int day, int hour, int minute, int month = 6) {
   char text[16];

@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "traffic/stats/handler_test_support.h"
+
 namespace traffic {
 namespace {
 
@@ -44,7 +46,7 @@ TEST(UserTableTest, FullTableKeepsItsRowsAndRefusesNewCallsigns) {
   TrafficStats stats;
   bool appended = false;
   for (int i = 2; i <= max_users; ++i) {
-    ASSERT_EQ(find_or_add_user(stats, "U" + std::to_string(i), appended), i);
+    ASSERT_EQ(find_or_add_user(stats, testing::numbered("U", i), appended), i);
   }
   EXPECT_EQ(stats.user_count, 300.0f);
   const TrafficStats before = stats;
@@ -81,7 +83,7 @@ TEST(UserTableTest, TaskSearchAgreesWithAWalkFromRowOne) {
   for (int step = 0; step < 3000; ++step) {
     const int rows = static_cast<int>(stats.user_count);
     if (rows < max_users && next(4) == 0) {
-      find_or_add_user(stats, "C" + std::to_string(rows + 1), appended);
+      find_or_add_user(stats, testing::numbered("C", rows + 1), appended);
     } else {
       set_task_id(stats, 1 + static_cast<int>(next(static_cast<std::uint32_t>(rows))),
                   values[next(std::size(values))]);
