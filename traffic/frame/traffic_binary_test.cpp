@@ -36,9 +36,21 @@ Outcome run_traffic(const TestDir& dir, const std::string& answers,
   const auto out = dir.path() / ".out";
   const auto err = dir.path() / ".err";
   dir.write(".answers", answers);
-  std::string cmd = "cd " + quoted(dir.path().string()) + " && " + quoted(TRAFFIC_BINARY);
-  for (const auto& a : args) cmd += " " + quoted(a);
-  cmd += " <" + quoted(in.string()) + " >" + quoted(out.string()) + " 2>" + quoted(err.string());
+  // Appended piece by piece: GCC 12 warns falsely on "text" + std::string.
+  std::string cmd = "cd ";
+  cmd += quoted(dir.path().string());
+  cmd += " && ";
+  cmd += quoted(TRAFFIC_BINARY);
+  for (const auto& a : args) {
+    cmd += ' ';
+    cmd += quoted(a);
+  }
+  cmd += " <";
+  cmd += quoted(in.string());
+  cmd += " >";
+  cmd += quoted(out.string());
+  cmd += " 2>";
+  cmd += quoted(err.string());
   const int raw = std::system(cmd.c_str());
   Outcome o;
   o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
