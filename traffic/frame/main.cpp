@@ -12,6 +12,7 @@
 #include "traffic/frame/command_line.h"
 #include "traffic/frame/main_flow.h"
 #include "traffic/frame/run.h"
+#include "traffic/prune/prune_log.h"
 #include "traffic/text/error_display.h"
 
 int main(int argc, char** argv) {
@@ -37,6 +38,8 @@ int main(int argc, char** argv) {
   } catch (const platform::InputEnded&) {
     std::fprintf(stderr, "traffic: %s\n", platform::input_ended_message());
     return 1;
+  } catch (const traffic::PruneFailure& e) {
+    return traffic::show_error_stop(*console, e.what(), e.location_note);
   } catch (const std::exception& e) {
     return traffic::show_error_stop(*console, e.what(), run->phase);
   }

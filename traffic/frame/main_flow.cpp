@@ -10,6 +10,7 @@
 #include "traffic/frame/settings_phase.h"
 #include "traffic/log/error_list.h"
 #include "traffic/log/read_log.h"
+#include "traffic/prune/prune_log.h"
 #include "traffic/report/report_stage.h"
 
 namespace traffic {
@@ -78,9 +79,12 @@ void run_traffic(Run& run) {
   if (printer) printer->device.flush();
   printer.reset();
 
-  // Removing the month from the log comes with log pruning; until then a
-  // set flag ends the run as an unset one does.
-  show_done(screen);
+  if (run.settings.remove_month != 0.0f) {
+    run.phase = " while removing the month from the log";
+    prune_log(screen, run.settings.log_file_name, PruneContext{".", [&run] { run.console.tick(); }});
+  } else {
+    show_done(screen);
+  }
 }
 
 }  // namespace traffic

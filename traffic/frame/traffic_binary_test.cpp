@@ -185,6 +185,32 @@ TEST(TrafficBinaryTest, EmptyLogIsAnErrorStop) {
   }
 }
 
+TEST(TrafficBinaryTest, RemovalTakesTheMonthOutOfTheLog) {
+  TestDir dir;
+  const std::string june = "880601 01243  3CONNECTED on 0 K0JF\r\n880601 01263  3DISCONNECTED on 0 K0JF\r\n";
+  const std::string july = "880701 0000 BEGIN\r\n880702 0000 END\r\n";
+  dir.write("TRAFFIC.DAT", "N0CALL\r\nLOG.KV\r\n-1 \r\n 1 \r\n");
+  dir.write("LOG.KV", june + july);
+  const Outcome o = run_traffic(dir, "\n");
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_TRUE(has(o.out, "MODIFYING DATA FILES.  PLEASE WAIT."));
+  EXPECT_TRUE(has(o.out, "DONE."));
+  EXPECT_EQ(dir.read("LOG.BAK"), june + july);
+  EXPECT_EQ(dir.read("LOG.806"), june);
+  EXPECT_EQ(dir.read("LOG.KV"), july);
+  EXPECT_TRUE(dir.exists("TRAFFIC.806"));
+
+  // Next month, with the backup still there: the run stops and the log
+  // keeps every line.
+  const Outcome again = run_traffic(dir, "\n\n");
+  EXPECT_NE(again.status, 0);
+  EXPECT_TRUE(has(again.out, "File already exists"));
+  EXPECT_TRUE(has(again.out, "Hit any key to return to system"));
+  EXPECT_FALSE(has(again.out, "DONE."));
+  EXPECT_EQ(dir.read("LOG.KV"), july);
+  EXPECT_TRUE(dir.exists("TRAFFIC.807"));
+}
+
 // One line of every kind the log-error list knows, and the list they give.
 struct BadLog {
   std::string log;
