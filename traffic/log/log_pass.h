@@ -12,7 +12,9 @@
 //           on_connect_request (line, lines_read), and
 //           on_task_line (line, lines_read, colon position).
 
-#include <cmath>
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -87,17 +89,47 @@ inline void write_heading(PassContext& ctx) {
   out.line_end();
 }
 
-inline void show_progress(PassContext& ctx) {
+// The count below ten million is a whole number of up to seven digits, whose
+// plain form is a blank, the digits and a blank; this is the every-tenth-line
+// path, so it skips the general formatter.
+inline void write_count(platform::Screen& screen, float count) {
+  if (count >= 0.0f && count < 1e7f) {
+    char buf[12];
+    buf[0] = ' ';
+    const auto r = std::to_chars(buf + 1, buf + sizeof buf - 1, static_cast<std::uint32_t>(count));
+    *r.ptr = ' ';
+    screen.write(std::string_view(buf, static_cast<std::size_t>(r.ptr + 1 - buf)));
+  } else {
+    screen.write(format_number(count));
+  }
+}
+
+inline void show_progress(PassContext& ctx, std::uint32_t count) {
   auto& screen = ctx.screen;
   const int row = screen.row(), col = screen.col();
   screen.set_colour(colour_progress);
   screen.locate(progress_row, progress_count_col);
-  screen.write(format_number(ctx.stats.lines_read));
+  write_count(screen, ctx.stats.lines_read);
   if (ctx.suppress_printer) screen.locate(row, col);
-  if (ctx.tick) ctx.tick();
+  // The view redraws at its own pace; asking it every thousand lines is
+  // often enough and keeps its clock out of the loop.
+  if (ctx.tick && count % 1000 == 0) ctx.tick();
 }
 
 inline float month_after(float month) { return month == 12.0f ? 1.0f : month + 1.0f; }
+
+// The month of columns 3-4. Two digits, as the BBS writes them, are read
+// directly; anything else goes through the text-to-number rule.
+inline float line_month(std::string_view line) {
+  if (line.size() >= 4) {
+    const unsigned tens = static_cast<unsigned char>(line[2]) - '0';
+    const unsigned ones = static_cast<unsigned char>(line[3]) - '0';
+    if (tens < 10 && ones < 10) return static_cast<float>(tens * 10 + ones);
+  }
+  return field_number(line, 3, 2);
+}
+
+inline std::string_view stamp_of(std::string_view line) { return line.substr(0, std::min<std::size_t>(line.size(), 11)); }
 
 }  // namespace detail
 
@@ -130,7 +162,7 @@ void run_log_pass(Source& source, Handlers& handlers, PassContext& ctx) {
   if (source.at_end()) error_stop("Input past end of file");
   {
     const std::string_view first = source.next_line();
-    stats.first_stamp.assign(left(first, 11));
+    stats.first_stamp.assign(detail::stamp_of(first));
     stats.last_stamp = stats.first_stamp;
     stats.report_month = field_number(first, 3, 2);
     stats.table_month = stats.report_month;
@@ -144,14 +176,16 @@ void run_log_pass(Source& source, Handlers& handlers, PassContext& ctx) {
   while (!source.at_end()) {
     const std::string_view line = source.next_line();
     stats.lines_read = stats.lines_read + 1.0f;
-    if (std::fmod(stats.lines_read, 10.0f) == 0.0f) detail::show_progress(ctx);
+    // Whole and below 2^24 while it still counts, so exact as an integer.
+    const auto count = static_cast<std::uint32_t>(stats.lines_read);
+    if (count % 10 == 0) detail::show_progress(ctx, count);
 
     ctx.screen.set_colour(colour_timing);
-    const std::string_view stamp = left(line, 11);
+    const std::string_view stamp = detail::stamp_of(line);
     if (compare_text(stamp, stats.last_stamp) < 0) {
       ctx.errors.write_error_entry("TIMING ERROR IN LINE", stats.lines_read, line);
     }
-    if (field_number(line, 3, 2) == following_month) break;
+    if (detail::line_month(line) == following_month) break;
     stats.last_stamp.assign(stamp);
     dispatch_line(line, stats.lines_read, handlers, ctx);
   }

@@ -265,7 +265,6 @@ TEST(LogPassTest, ProgressCountEveryTenthLineOnRow25) {
 
     Pass q(suppress);
     q.run(numbered_log(25));
-    EXPECT_EQ(q.ticks, 2);
     EXPECT_EQ(q.screen.row_text(25).substr(29, 20), "Reading line #  20  ");
     EXPECT_EQ(q.screen.at(25, 46).colour, 10);
     if (suppress) {
@@ -275,6 +274,12 @@ TEST(LogPassTest, ProgressCountEveryTenthLineOnRow25) {
       EXPECT_EQ(q.screen.row(), 25);  // after the count
       EXPECT_EQ(q.screen.col(), 49);
     }
+
+    // The view is given its chance to redraw now and then in a long pass.
+    Pass r(suppress);
+    r.run(numbered_log(2009));
+    EXPECT_EQ(r.ticks, 2);
+    EXPECT_EQ(r.screen.row_text(25).substr(29, 20), "Reading line #  2000");
   }
 }
 
