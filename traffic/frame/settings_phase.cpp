@@ -3,7 +3,7 @@
 #include <string>
 
 #include "traffic/frame/run.h"
-#include "traffic/text/conversions.h"
+#include "traffic/text/centre.h"
 
 namespace traffic {
 namespace {
@@ -16,7 +16,7 @@ constexpr int colour_confirm = 10;
 constexpr int colour_not_found = 20;  // blinking red
 
 void centred(ScreenOutput& out, std::string_view title) {
-  out.tab(round_to_int16(40.0 - static_cast<double>(title.size()) / 2.0));
+  out.tab(centre_column(static_cast<int>(title.size())));
   out.text(title);
   out.line_end();
 }

@@ -23,7 +23,7 @@
 #include "traffic/log/error_list.h"
 #include "traffic/log/log_line.h"
 #include "traffic/stats/traffic_stats.h"
-#include "traffic/text/conversions.h"
+#include "traffic/text/centre.h"
 #include "traffic/text/error_stop.h"
 #include "traffic/text/number_format.h"
 #include "traffic/text/text_ops.h"
@@ -66,7 +66,7 @@ class KeepLastRow {
 };
 
 inline void write_centred(TextOutput& out, std::string_view title) {
-  out.tab(round_to_int16(40.0 - static_cast<double>(title.size()) / 2.0));
+  out.tab(centre_column(static_cast<int>(title.size())));
   out.text(title);
   out.line_end();
 }
