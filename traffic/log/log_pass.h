@@ -44,7 +44,7 @@ struct PassContext {
   platform::Screen& screen;
   ErrorList& errors;  // goes to the screen when printer output is suppressed
   bool suppress_printer = false;
-  // Called each time the count is written, so the view can catch up.
+  // Called every thousand lines, so the view can catch up with the count.
   std::function<void()> tick;
 };
 
