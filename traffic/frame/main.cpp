@@ -30,17 +30,30 @@ int main(int argc, char** argv) {
       break;
   }
 
-  const std::unique_ptr<platform::Console> console = platform::Console::open_standard();
-  const auto run = std::make_unique<traffic::Run>(*console, platform::current_year());
+  std::unique_ptr<platform::Console> console;
+  try {
+    console = platform::Console::open_standard();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "traffic: %s\n", e.what());
+    return 1;
+  }
+  auto run = std::make_unique<traffic::Run>(*console, platform::current_year());
+  int status = 0;
+  bool input_ended = false;
   try {
     traffic::run_traffic(*run);
-    return 0;
   } catch (const platform::InputEnded&) {
-    std::fprintf(stderr, "traffic: %s\n", platform::input_ended_message());
-    return 1;
+    input_ended = true;
+    status = 1;
   } catch (const traffic::PruneFailure& e) {
-    return traffic::show_error_stop(*console, e.what(), e.location_note);
+    status = traffic::show_error_stop(*console, e.what(), e.location_note);
   } catch (const std::exception& e) {
-    return traffic::show_error_stop(*console, e.what(), run->phase);
+    status = traffic::show_error_stop(*console, e.what(), run->phase);
   }
+  // The last screen is shown and the terminal restored before anything
+  // goes to standard error.
+  run.reset();
+  console.reset();
+  if (input_ended) std::fprintf(stderr, "traffic: %s\n", platform::input_ended_message());
+  return status;
 }
