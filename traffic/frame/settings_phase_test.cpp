@@ -230,6 +230,14 @@ TEST(SettingsPhaseTest, BadPrinterAnswerClearsAndAsksEverythingAgain) {
 TEST(SettingsPhaseTest, CommaInAnAnswerIsAskedAgain) {
   TestDir dir;
   dir.write("LOG.KV", "");
+  {
+    Phase p("a,b\n");
+    EXPECT_FALSE(p.go());
+    EXPECT_EQ(text_at(p.screen(), 8, 27), "Callsign of BBS? a,b");
+    EXPECT_EQ(text_at(p.screen(), 10, 1), "Redo from start");
+    EXPECT_EQ(text_at(p.screen(), 11, 1), "Callsign of BBS?");
+    EXPECT_FALSE(dir.exists("TRAFFIC.DAT"));
+  }
   Phase p("a,b\n\"N0,CALL\"\n\nn\nn\n\n");
   ASSERT_TRUE(p.go());
   // A quoted comma is kept, and written unquoted.
