@@ -1,11 +1,9 @@
 #include "traffic/frame/main_flow.h"
 
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "platform/files.h"
-#include "platform/printer.h"
 #include "traffic/frame/run.h"
 #include "traffic/frame/settings_phase.h"
 #include "traffic/log/error_list.h"
@@ -25,13 +23,6 @@ class ReportOutputFile final : public ReportFile {
 
  private:
   platform::OutputFile file_;
-};
-
-// The printer and its line rules; the device opens "LPT1" at its first
-// output, so a run that prints nothing leaves no file behind.
-struct Printer {
-  platform::Printer device;
-  PrinterOutput out{device};
 };
 
 }  // namespace
@@ -57,10 +48,9 @@ void run_traffic(Run& run) {
 
   run.phase = " in the reading pass";
   const bool suppress = run.settings.suppress_printer != 0.0f;
-  std::optional<Printer> printer;
-  if (!suppress) printer.emplace();
+  if (!suppress) run.open_printer();
   {
-    ErrorList errors(screen, suppress ? static_cast<TextOutput&>(run.screen_out) : printer->out);
+    ErrorList errors(screen, suppress ? static_cast<TextOutput&>(run.screen_out) : *run.printer());
     PassContext pass{run.stats, screen, errors, suppress, [&run] { run.console.tick(); }};
     read_log(run.log_lines(), pass);
   }
@@ -68,7 +58,7 @@ void run_traffic(Run& run) {
 
   run.phase = " in the report stage";
   run_report_stage(
-      screen, printer ? &printer->out : nullptr,
+      screen, run.printer(),
       [](const std::string& name) -> std::unique_ptr<ReportFile> {
         return std::make_unique<ReportOutputFile>(name);
       },
@@ -76,8 +66,7 @@ void run_traffic(Run& run) {
 
   // The run closes all its files before it ends or rewrites the log.
   run.close_log();
-  if (printer) printer->device.flush();
-  printer.reset();
+  run.close_printer();
 
   if (run.settings.remove_month != 0.0f) {
     run.phase = " while removing the month from the log";

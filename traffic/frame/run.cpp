@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/files.h"
+#include "platform/printer.h"
 #include "traffic/text/keyboard_question.h"
 #include "traffic/text/line_reader.h"
 
@@ -18,6 +19,16 @@ class OpenLog {
  private:
   platform::InputFile file_;
   LineReader lines_;
+};
+
+class RunPrinter {
+ public:
+  PrinterOutput& out() { return out_; }
+  void flush() { device_.flush(); }
+
+ private:
+  platform::Printer device_;
+  PrinterOutput out_{device_};
 };
 
 Run::Run(platform::Console& c, int computer_year)
@@ -38,5 +49,18 @@ bool Run::open_log() {
 void Run::close_log() { log.reset(); }
 
 LineReader& Run::log_lines() { return log->lines(); }
+
+PrinterOutput& Run::open_printer() {
+  if (!printer_device) printer_device = std::make_unique<RunPrinter>();
+  return printer_device->out();
+}
+
+PrinterOutput* Run::printer() { return printer_device ? &printer_device->out() : nullptr; }
+
+void Run::close_printer() {
+  if (!printer_device) return;
+  printer_device->flush();
+  printer_device.reset();
+}
 
 }  // namespace traffic

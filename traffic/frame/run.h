@@ -14,7 +14,8 @@
 namespace traffic {
 
 class LineReader;
-class OpenLog;  // the log file being read, defined in run.cpp
+class OpenLog;     // the log file being read, defined in run.cpp
+class RunPrinter;  // the printer on LPT1, defined in run.cpp
 
 struct Run {
   // `year` is the computer's year; only its last two digits count.
@@ -32,12 +33,21 @@ struct Run {
   // The open log's lines; only while it is open.
   LineReader& log_lines();
 
+  // The printer with its 130-column rules. "LPT1" itself opens at the first
+  // output, so a run that prints nothing leaves no file behind.
+  PrinterOutput& open_printer();
+  // Nothing when the run does not print.
+  PrinterOutput* printer();
+  // Hands over what is still held; a failure is thrown.
+  void close_printer();
+
   platform::Console& console;
   ScreenOutput screen_out;
   int year;
   Settings settings;
   TrafficStats stats;
   std::unique_ptr<OpenLog> log;
+  std::unique_ptr<RunPrinter> printer_device;
   // Where the run is, for the note under an error stop.
   std::string_view phase = " at start-up";
 };
