@@ -3,29 +3,15 @@
 #include <memory>
 #include <string>
 
-#include "platform/files.h"
 #include "traffic/frame/run.h"
 #include "traffic/frame/settings_phase.h"
 #include "traffic/log/error_list.h"
 #include "traffic/log/read_log.h"
 #include "traffic/prune/prune_log.h"
+#include "traffic/report/disk_report_file.h"
 #include "traffic/report/report_stage.h"
 
 namespace traffic {
-namespace {
-
-class ReportOutputFile final : public ReportFile {
- public:
-  explicit ReportOutputFile(const std::string& name)
-      : file_(name, platform::OutputFile::Mode::replace) {}
-  void write(std::string_view bytes) override { file_.write(bytes); }
-  void close() override { file_.close(); }
-
- private:
-  platform::OutputFile file_;
-};
-
-}  // namespace
 
 void start_up(Run& run) {
   run.console.screen().clear();
@@ -57,12 +43,7 @@ void run_traffic(Run& run) {
   erase_progress(screen);
 
   run.phase = " in the report stage";
-  run_report_stage(
-      screen, run.printer(),
-      [](const std::string& name) -> std::unique_ptr<ReportFile> {
-        return std::make_unique<ReportOutputFile>(name);
-      },
-      run.stats, run.settings);
+  run_report_stage(screen, run.printer(), report_files_in("."), run.stats, run.settings);
 
   // The run closes all its files before it ends or rewrites the log.
   run.close_log();
