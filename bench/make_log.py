@@ -43,22 +43,27 @@ def day_events(rng, y, m, d, users, bbses, per_day, commands=6, max_length=25):
     """Events of one day as (minute, order, text-after-stamp) tuples."""
     events = []
     free_tasks = [1, 3, 4, 5, 6, 7, 8, 9]
-    busy = []  # (end minute, task)
+    busy = []  # (end minute, task, callsign)
     starts = sorted(rng.randint(0, 1430) for _ in range(per_day))
     for start in starts:
-        busy = [(e, t) for (e, t) in busy if e >= start]
-        in_use = {t for (_, t) in busy}
+        busy = [(e, t, c) for (e, t, c) in busy if e >= start]
+        in_use = {t for (_, t, _) in busy}
         tasks = [t for t in free_tasks if t not in in_use]
         if not tasks:
             continue
         task = rng.choice(tasks)
         forwarding = rng.random() < 0.12
-        call = rng.choice(bbses if forwarding else users)
+        # A station is connected at most once at a time.
+        on_air = {c for (_, _, c) in busy}
+        pool = [c for c in (bbses if forwarding else users) if c not in on_air]
+        if not pool:
+            continue
+        call = rng.choice(pool)
         port = rng.choice([0, 0, 1, 1, 2])
         chan = rng.randint(1, 4)
         length = rng.randint(1, max_length) if not forwarding else rng.randint(1, max(1, max_length // 2))
         end = min(start + length, 1439)
-        busy.append((end, task))
+        busy.append((end, task, call))
         via = " via %s" % rng.choice(bbses) if rng.random() < 0.08 else ""
         if forwarding:
             events.append((start, 0, "%d  %dCONNECT REQUEST to %s" % (task, chan, call)))
