@@ -21,4 +21,7 @@ status=0
 echo
 echo "Scratch folder: $scratch"
 ls -l "$scratch"
+echo
+echo "To build HLOOKUP.KV from the sample VESKA folder there (answer Y or N for each state):"
+echo "  cd $scratch && $src/build/release/vuvodad/vuvodad"
 exit "$status"
