@@ -1,13 +1,16 @@
 #include "traffic/text/line_reader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "traffic/text/error_stop.h"
 
 namespace traffic {
-
-constexpr char ctrl_z = 26;
 
 class LineReader::MemorySource {
  public:
@@ -26,7 +29,7 @@ class LineReader::MemorySource {
 
 LineReader::LineReader(ReadFn read, std::size_t buffer_size)
     : read_(read),
-      buffer_(std::make_unique<char[]>(std::max<std::size_t>(buffer_size, 1))),
+      buffer_(std::make_unique<char[]>(std::max<std::size_t>(buffer_size, 1) + block)),
       capacity_(std::max<std::size_t>(buffer_size, 1)) {}
 
 LineReader::LineReader(std::string bytes, std::size_t buffer_size)
@@ -41,9 +44,48 @@ LineReader::LineReader(LineReader&&) noexcept = default;
 LineReader& LineReader::operator=(LineReader&&) noexcept = default;
 LineReader::~LineReader() = default;
 
-std::size_t LineReader::find_from(std::size_t from, char c) const {
-  const void* hit = std::memchr(buffer_.get() + from, c, end_ - from);
-  return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - buffer_.get()) : end_;
+std::uint64_t LineReader::specials_in_block(std::size_t from) const {
+  const char* p = buffer_.get() + from;
+  std::uint64_t bits = 0;
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i eof = _mm_set1_epi8(ctrl_z);
+  const __m128i nul = _mm_setzero_si128();
+  for (std::size_t i = 0; i < block; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, eof)),
+                                     _mm_cmpeq_epi8(v, nul));
+    bits |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(hit))) << i;
+  }
+#else
+  for (std::size_t i = 0; i < block; ++i) {
+    const char c = p[i];
+    if (c == '\r' || c == ctrl_z || c == '\0') bits |= std::uint64_t{1} << i;
+  }
+#endif
+  const std::size_t valid = end_ - from;
+  if (valid < block) bits &= (std::uint64_t{1} << valid) - 1;
+  return bits;
+}
+
+// The first CR, NUL or Ctrl-Z at or after `from`, else end_.
+std::size_t LineReader::find_special(std::size_t from) {
+  if (from < block_start_ || from - block_start_ >= block) {
+    if (from >= end_) return end_;
+    block_start_ = from;
+    block_bits_ = specials_in_block(from);
+  } else {
+    block_bits_ &= ~std::uint64_t{0} << (from - block_start_);
+  }
+  while (block_bits_ == 0) {
+    block_start_ += block;
+    if (block_start_ >= end_) {
+      block_start_ = no_block;
+      return end_;
+    }
+    block_bits_ = specials_in_block(block_start_);
+  }
+  return block_start_ + static_cast<std::size_t>(std::countr_zero(block_bits_));
 }
 
 bool LineReader::fill() {
@@ -51,9 +93,8 @@ bool LineReader::fill() {
   const std::size_t n = read_.read(read_.source, buffer_.get(), capacity_);
   pos_ = 0;
   end_ = n;
+  block_start_ = no_block;
   if (n == 0) source_done_ = true;
-  next_nul_ = find_from(0, '\0');
-  next_ctrl_z_ = find_from(0, ctrl_z);
   return n != 0;
 }
 
@@ -66,7 +107,7 @@ void LineReader::after_cr(std::size_t next) {
   }
 }
 
-bool LineReader::at_end() {
+bool LineReader::at_end_slow() {
   if (ctrl_z_) return true;
   if (pos_ == end_ && !fill()) return true;
   if (pending_lf_) {
@@ -82,18 +123,18 @@ bool LineReader::at_end() {
 
 std::string_view LineReader::next_line() {
   if (at_end()) error_stop("Input past end of file");
-  // Each is searched again only once reading has passed it: linear overall.
-  if (next_nul_ < pos_) next_nul_ = find_from(pos_, '\0');
-  if (next_ctrl_z_ < pos_) next_ctrl_z_ = find_from(pos_, ctrl_z);
-  {
-    const std::size_t clean_end = std::min(next_nul_, next_ctrl_z_);
+  const std::size_t stop = find_special(pos_);
+  if (stop < end_ && buffer_[stop] == '\r') {
     const char* p = buffer_.get() + pos_;
-    if (const void* cr = std::memchr(p, '\r', clean_end - pos_)) {
-      const auto length = static_cast<std::size_t>(static_cast<const char*>(cr) - p);
-      after_cr(pos_ + length + 1);
-      return {p, length};
-    }
+    const std::size_t length = stop - pos_;
+    after_cr(stop + 1);
+    return {p, length};
   }
+  return gather_line();
+}
+
+// A line that holds a NUL, ends at a Ctrl-Z or runs past the buffer.
+std::string_view LineReader::gather_line() {
   bool gathering = false;
   for (;;) {
     char* const base = buffer_.get();

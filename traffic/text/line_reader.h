@@ -5,6 +5,7 @@
 
 #include <concepts>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,7 +39,10 @@ class LineReader {
   ~LineReader();
 
   // No character left, or the next one is Ctrl-Z.
-  bool at_end();
+  bool at_end() {
+    if (!ctrl_z_ && !pending_lf_ && pos_ < end_ && buffer_[pos_] != ctrl_z) return false;
+    return at_end_slow();
+  }
   // The next line without its end. The view stays valid until the next call
   // of at_end or next_line. At the end: ErrorStop "Input past end of file".
   std::string_view next_line();
@@ -50,10 +54,18 @@ class LineReader {
   };
   class MemorySource;
 
+  static constexpr char ctrl_z = 26;
+  // Loads run a whole block past the data; the bytes there are never used.
+  static constexpr std::size_t block = 64;
+  static constexpr std::size_t no_block = static_cast<std::size_t>(-1);
+
   LineReader(ReadFn read, std::size_t buffer_size);
+  bool at_end_slow();
   bool fill();
   void after_cr(std::size_t next);
-  std::size_t find_from(std::size_t from, char c) const;
+  std::size_t find_special(std::size_t from);
+  std::uint64_t specials_in_block(std::size_t from) const;
+  std::string_view gather_line();
 
   ReadFn read_;
   std::unique_ptr<MemorySource> memory_;
@@ -61,10 +73,11 @@ class LineReader {
   std::size_t capacity_ = 0;
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
-  // Where the next NUL and Ctrl-Z lie in the buffer (end_ when none): lines
-  // before both need one scan for CR only.
-  std::size_t next_nul_ = 0;
-  std::size_t next_ctrl_z_ = 0;
+  // One bit per CR, NUL or Ctrl-Z in the block of the buffer that starts at
+  // block_start_, those before the current line already cleared: most lines
+  // end at the next bit without another look at their bytes.
+  std::size_t block_start_ = no_block;
+  std::uint64_t block_bits_ = 0;
   std::string long_line_;     // lines that straddle buffers or hold NULs
   bool source_done_ = false;  // the source gave 0
   bool ctrl_z_ = false;       // a Ctrl-Z was met: nothing more is read

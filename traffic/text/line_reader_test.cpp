@@ -103,5 +103,48 @@ TEST(LineReader, LongLineGrowsPastTheBuffer) {
   EXPECT_EQ(reader.next_line(), "end");
 }
 
+// The rules in their plainest form, to hold the buffered reader against.
+std::vector<std::string> split_plainly(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::string line;
+  bool open = false;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c == '\x1a') break;
+    if (c == '\r') {
+      lines.push_back(line);
+      line.clear();
+      open = false;
+      if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    } else {
+      if (c != '\0') line += c;
+      open = true;
+    }
+  }
+  if (open) lines.push_back(line);
+  return lines;
+}
+
+// Line ends, NULs and Ctrl-Zs on both sides of the reader's 64-byte scan
+// blocks and its buffer edges.
+TEST(LineReader, SpecialBytesNearBlockAndBufferEdges) {
+  for (const std::size_t at : {std::size_t{0}, std::size_t{1}, std::size_t{62}, std::size_t{63}, std::size_t{64},
+                               std::size_t{65}, std::size_t{127}, std::size_t{128}, std::size_t{200}}) {
+    for (const char special : {'\r', '\0', '\x1a', '\n'}) {
+      std::string bytes;
+      for (int i = 0; bytes.size() < 400; ++i) bytes += std::string(static_cast<std::size_t>(i % 70), 'a' + i % 26) + "\r\n";
+      bytes[at] = special;
+      bytes[at + 90] = '\0';
+      const std::vector<std::string> expected = split_plainly(bytes);
+      for (const std::size_t size : {std::size_t{1}, std::size_t{63}, std::size_t{64}, std::size_t{65}, std::size_t{100},
+                                     std::size_t{4096}}) {
+        LineReader reader(bytes, size);
+        EXPECT_EQ(read_all(reader), expected)
+            << "byte " << static_cast<int>(special) << " at " << at << ", buffer " << size;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace traffic
