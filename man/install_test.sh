@@ -21,8 +21,11 @@ vuvodad=$prefix/bin/vuvodad
 [ "$("$traffic" --version)" = "traffic $version" ] || fail "traffic --version: $("$traffic" --version)"
 [[ "$("$vuvodad" --version)" =~ ^vuvodad\ [0-9]+\.[0-9]+$ ]] || fail "vuvodad --version: $("$vuvodad" --version)"
 for page in traffic vuvodad; do
-  found=$(MANPATH=$prefix/share/man man -w "$page") || fail "man does not find $page under the prefix"
-  [ "$found" = "$prefix/share/man/man1/$page.1" ] || fail "man finds $page at $found"
+  [ -s "$prefix/share/man/man1/$page.1" ] || fail "no manual page $page.1 under the prefix"
+  if command -v man >/dev/null; then
+    found=$(MANPATH=$prefix/share/man man -w "$page") || fail "man does not find $page under the prefix"
+    [ "$found" = "$prefix/share/man/man1/$page.1" ] || fail "man finds $page at $found"
+  fi
 done
 
 # First run in an empty folder: the settings dialog, then the report.
