@@ -23,10 +23,21 @@ using testing::TestDir;
 const char* const month_names[] = {"January", "February", "March",     "April",   "May",      "June",
                                    "July",    "August",   "September", "October", "November", "December"};
 
+// Built by appending only: GCC 12 warns falsely on string concatenation in
+// optimised builds.
 std::string two_digits(int n) {
-  std::string s = n < 10 ? std::string(1, '0') : std::string();
+  std::string s;
+  if (n < 10) s += '0';
   s += std::to_string(n);
   return s;
+}
+
+// "LOG.8mm" or "TRAFFIC.8mm".
+std::string month_file(const char* prefix, int month) {
+  std::string name = prefix;
+  name += '8';
+  name += two_digits(month);
+  return name;
 }
 
 TEST(YearRunTest, TwelveMonthlyRemovalsKeepEveryLine) {
@@ -47,20 +58,19 @@ TEST(YearRunTest, TwelveMonthlyRemovalsKeepEveryLine) {
   std::vector<std::string> joined;
   for (int month = 1; month <= 12; ++month) {
     SCOPED_TRACE(month);
-    const std::string ext = std::string(1, '8') + two_digits(month);
     const auto o = testing::run_traffic_in(dir.path(), "\n", dir.path());
     ASSERT_EQ(o.status, 0) << o.err;
     ASSERT_TRUE(contains(o.out, "DONE."));
     ASSERT_TRUE(dir.exists("LOG.BAK"));
     fs::remove(dir.path() / "LOG.BAK");
 
-    const std::vector<std::string> archived = crlf_lines(dir.read(std::string("LOG.") + ext));
+    const std::vector<std::string> archived = crlf_lines(dir.read(month_file("LOG.", month)));
     ASSERT_FALSE(archived.empty());
     for (const auto& line : archived) {
       ASSERT_EQ(line.substr(2, 2), two_digits(month)) << line;
     }
     // The report covers exactly the archived lines.
-    const std::string report = dir.read(std::string("TRAFFIC.") + ext);
+    const std::string report = dir.read(month_file("TRAFFIC.", month));
     std::string month_line = "For the Month of ";
     month_line += month_names[month - 1];
     month_line += " 1988";
