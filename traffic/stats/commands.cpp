@@ -9,31 +9,26 @@ namespace {
 
 using Counter = float UserRecord::*;
 
-struct Code {
-  std::string_view text;
-  Counter counter;
-};
-
-// Tested in this order; the two-character codes first.
-constexpr Code two_character_codes[] = {
-    {"SP", &UserRecord::msgs_sent_private},  {"sp", &UserRecord::msgs_sent_private},
-    {"SB", &UserRecord::msgs_sent_bulletin}, {"sb", &UserRecord::msgs_sent_bulletin},
-    {"st", &UserRecord::msgs_sent_nts},      {"ST", &UserRecord::msgs_sent_nts},
-};
-constexpr Code one_character_codes[] = {
-    {"R", &UserRecord::msgs_read},          {"r", &UserRecord::msgs_read},
-    {"k", &UserRecord::msgs_killed},        {"K", &UserRecord::msgs_killed},
-    {"S", &UserRecord::msgs_sent_untagged}, {"s", &UserRecord::msgs_sent_untagged},
-    {":", &UserRecord::msgs_killed},        {"F", &UserRecord::msgs_forwarded},
-    {"f", &UserRecord::msgs_forwarded},
-};
-
-template <std::size_t N>
-const Code* match(const Code (&codes)[N], std::string_view text) {
-  for (const Code& code : codes) {
-    if (code.text == text) return &code;
+// The two-character codes first (SP, SB, ST in either case, both letters
+// alike), then the one-character codes; nullptr when none matches. `at` is
+// the code's index in the line.
+Counter code_counter(std::string_view line, std::size_t at) {
+  if (at >= line.size()) return nullptr;
+  const char first = line[at];
+  if (at + 1 < line.size() && (first == 'S' || first == 's')) {
+    const char second = line[at + 1];
+    const bool upper = first == 'S';
+    if (second == (upper ? 'P' : 'p')) return &UserRecord::msgs_sent_private;
+    if (second == (upper ? 'B' : 'b')) return &UserRecord::msgs_sent_bulletin;
+    if (second == (upper ? 'T' : 't')) return &UserRecord::msgs_sent_nts;
   }
-  return nullptr;
+  switch (first) {
+    case 'R': case 'r': return &UserRecord::msgs_read;
+    case 'K': case 'k': case ':': return &UserRecord::msgs_killed;
+    case 'S': case 's': return &UserRecord::msgs_sent_untagged;
+    case 'F': case 'f': return &UserRecord::msgs_forwarded;
+    default: return nullptr;
+  }
 }
 
 void write_task_not_found(TextOutput& out, float task, float line_number, std::string_view line) {
@@ -58,8 +53,16 @@ void write_undecoded(TextOutput& out, float line_number, std::string_view code) 
 
 void on_task_line(TrafficStats& stats, ErrorList& errors, std::string_view line,
                   float line_number, int colon_position) {
-  const float task = column_number(line, 12, 1);
-  const int row = first_user_with_task(stats, task);
+  float task = 0;
+  int row = 0;
+  if (const unsigned digit = line.size() >= 12 ? static_cast<unsigned char>(line[11]) - unsigned{'0'} : 10u;
+      digit <= 9) {
+    task = static_cast<float>(digit);
+    row = stats.user_index.first_with_task_value(static_cast<int>(digit));
+  } else {
+    task = column_number(line, 12, 1);
+    row = first_user_with_task(stats, task);
+  }
   // A walk from row 1 sets this colour at every row that does not match.
   if (row != 1 && stats.user_index.rows() > 0) errors.set_colour(colour_task_search);
   if (row == 0) {
@@ -69,17 +72,14 @@ void on_task_line(TrafficStats& stats, ErrorList& errors, std::string_view line,
 
   // The reader always passes a colon; without one there is no code.
   const int code_column = colon_position >= 1 ? colon_position + 1 : static_cast<int>(line.size()) + 1;
-  const std::string_view two = mid(line, code_column, 2);
-  const std::string_view one = mid(line, code_column, 1);
-  UserRecord& user = stats.user(row);
-  const Code* code = match(two_character_codes, two);
-  if (code == nullptr) code = match(one_character_codes, one);
-  if (code == nullptr) {
-    write_undecoded(errors.out(), line_number, one);
+  const Counter counter = code_counter(line, static_cast<std::size_t>(code_column - 1));
+  if (counter == nullptr) {
+    write_undecoded(errors.out(), line_number, mid(line, code_column, 1));
     return;
   }
-  user.*code->counter = user.*code->counter + 1.0f;
-  if (code->counter == &UserRecord::msgs_forwarded) count_forward(stats, line);
+  UserRecord& user = stats.user(row);
+  user.*counter = user.*counter + 1.0f;
+  if (counter == &UserRecord::msgs_forwarded) count_forward(stats, line);
 }
 
 }  // namespace traffic

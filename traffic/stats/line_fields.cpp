@@ -5,7 +5,7 @@
 
 namespace traffic {
 
-float column_number(std::string_view line, int pos, int len) {
+float column_number_general(std::string_view line, int pos, int len) {
   const std::string_view field = mid(line, pos, len);
   if (field.empty()) return 0.0f;
   int value = 0;

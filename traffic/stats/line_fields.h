@@ -8,7 +8,20 @@ namespace traffic {
 
 // The number in columns pos..pos+len-1, as field_number reads it; plain
 // digits, the usual case, are read without the general rule.
-float column_number(std::string_view line, int pos, int len);
+float column_number_general(std::string_view line, int pos, int len);
+inline float column_number(std::string_view line, int pos, int len) {
+  // Up to four digits, all inside the line: every handler's field.
+  if (pos >= 1 && len >= 1 && len <= 4 && line.size() >= static_cast<std::size_t>(pos - 1 + len)) {
+    int value = 0;
+    for (int i = pos - 1; i < pos - 1 + len; ++i) {
+      const unsigned digit = static_cast<unsigned char>(line[static_cast<std::size_t>(i)]) - unsigned{'0'};
+      if (digit > 9) return column_number_general(line, pos, len);
+      value = value * 10 + static_cast<int>(digit);
+    }
+    return static_cast<float>(value);
+  }
+  return column_number_general(line, pos, len);
+}
 
 struct LineTime {
   float day = 0, hour = 0, minute = 0;  // columns 5-6, 8-9, 10-11

@@ -73,13 +73,7 @@ void UserIndex::task_changed(int row, float from, float to) {
 
 int UserIndex::first_with_task(Rows users, float task) const {
   const int v = task_value(task);
-  if (v >= 0) {
-    const auto& value_rows = task_rows_[static_cast<std::size_t>(v)];
-    for (std::size_t w = 0; w < words; ++w) {
-      if (value_rows[w] != 0) return static_cast<int>(w * 64 + std::countr_zero(value_rows[w])) + 1;
-    }
-    return 0;
-  }
+  if (v >= 0) return first_with_task_value(v);
   // Values no digit gives: a plain walk, never taken by a log line.
   for (int row = 1; row <= rows_; ++row) {
     if (users[static_cast<std::size_t>(row - 1)].task_id == task) return row;

@@ -5,6 +5,7 @@
 // through the index (see user_table.h).
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -29,6 +30,14 @@ class UserIndex {
   void task_changed(int row, float from, float to);
   // The lowest row in use whose task_id equals `task`, or 0.
   int first_with_task(Rows users, float task) const;
+  // The same for a whole task value 0-9, the digit of a log line.
+  int first_with_task_value(int value) const {
+    const auto& value_rows = task_rows_[static_cast<std::size_t>(value)];
+    for (std::size_t w = 0; w < words; ++w) {
+      if (value_rows[w] != 0) return static_cast<int>(w * 64 + std::countr_zero(value_rows[w])) + 1;
+    }
+    return 0;
+  }
 
   friend bool operator==(const UserIndex&, const UserIndex&) = default;
 
