@@ -29,8 +29,9 @@ struct LineClass {
 
 // True when `word` stands in the line from column `col` (from 1). A line
 // too short to hold it does not match.
+// Most lines differ in the first character, which spares the compare call.
 inline bool has_at(std::string_view line, std::size_t col, std::string_view word) {
-  return line.size() >= col - 1 + word.size() &&
+  return line.size() >= col - 1 + word.size() && line[col - 1] == word[0] &&
          std::memcmp(line.data() + (col - 1), word.data(), word.size()) == 0;
 }
 

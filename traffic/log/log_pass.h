@@ -131,6 +131,29 @@ inline float line_month(std::string_view line) {
 
 inline std::string_view stamp_of(std::string_view line) { return line.substr(0, std::min<std::size_t>(line.size(), 11)); }
 
+inline std::uint64_t big_endian_8(const char* p) {
+  std::uint64_t v = 0;
+  for (int i = 0; i < 8; ++i) v = v << 8 | static_cast<unsigned char>(p[i]);
+  return v;
+}
+
+// compare_text for time stamps; two full 11-character stamps, nearly every
+// line, take two whole-word compares instead of a call.
+inline int compare_stamp(std::string_view a, std::string_view b) {
+  if (a.size() == 11 && b.size() == 11) {
+    const std::uint64_t a8 = big_endian_8(a.data()), b8 = big_endian_8(b.data());
+    if (a8 != b8) return a8 < b8 ? -1 : 1;
+    const auto tail = [](std::string_view s) {
+      return static_cast<std::uint32_t>(static_cast<unsigned char>(s[8])) << 16 |
+             static_cast<std::uint32_t>(static_cast<unsigned char>(s[9])) << 8 |
+             static_cast<unsigned char>(s[10]);
+    };
+    const std::uint32_t a3 = tail(a), b3 = tail(b);
+    return a3 == b3 ? 0 : (a3 < b3 ? -1 : 1);
+  }
+  return compare_text(a, b);
+}
+
 }  // namespace detail
 
 template <class Handlers>
@@ -180,13 +203,15 @@ void run_log_pass(Source& source, Handlers& handlers, PassContext& ctx) {
     const auto count = static_cast<std::uint32_t>(stats.lines_read);
     if (count % 10 == 0) detail::show_progress(ctx, count);
 
-    ctx.screen.set_colour(colour_timing);
+    if (ctx.screen.colour() != colour_timing) ctx.screen.set_colour(colour_timing);
     const std::string_view stamp = detail::stamp_of(line);
-    if (compare_text(stamp, stats.last_stamp) < 0) {
+    const int order = detail::compare_stamp(stamp, stats.last_stamp);
+    if (order < 0) {
       ctx.errors.write_error_entry("TIMING ERROR IN LINE", stats.lines_read, line);
     }
     if (detail::line_month(line) == following_month) break;
-    stats.last_stamp.assign(stamp);
+    // Most lines share the stamp of the line before.
+    if (order != 0) stats.last_stamp.assign(stamp);
     dispatch_line(line, stats.lines_read, handlers, ctx);
   }
 }

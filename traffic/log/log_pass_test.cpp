@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/byte_sink.h"
@@ -150,6 +151,24 @@ TEST(LogPassTest, TimingCheckReportsAndStillProcesses) {
                 l4 + "\r\n" + "DATA CORRUPTED IN LINE 4 " +
                 blanks_to_col30("DATA CORRUPTED IN LINE 4 ") + l4 + "\r\n");
   EXPECT_EQ(p.stats.last_stamp, "880601 1159");
+}
+
+// The timing test's word-wise compare must order stamps exactly as the
+// byte-wise text rule does, high bytes and short stamps included.
+TEST(LogPassTest, StampOrderIsTheTextOrder) {
+  using namespace std::string_literals;
+  const std::pair<std::string, std::string> pairs[] = {
+      {"880601 1200", "880601 1200"}, {"880601 1159", "880601 1200"}, {"880601 1201", "880601 1200"},
+      {"780601 1200", "880601 1200"}, {"880602 1200", "880601 1200"}, {"8806011200", "880601 1200"},
+      {"880601 120", "880601 1200"},  {"", "880601 1200"},            {"880601 12\xff" "0", "880601 1290"},
+      {"\x80" "80601 1200", "880601 1200"}, {"8806\xe9" "1 1200", "880601 1200"},
+      {"880601 1200"s, "880601 12\0" "0"s},
+  };
+  const auto sign = [](int v) { return (v > 0) - (v < 0); };
+  for (const auto& [a, b] : pairs) {
+    EXPECT_EQ(sign(detail::compare_stamp(a, b)), sign(compare_text(a, b))) << a << " | " << b;
+    EXPECT_EQ(sign(detail::compare_stamp(b, a)), sign(compare_text(b, a))) << b << " | " << a;
+  }
 }
 
 TEST(LogPassTest, EmptyLineIsLateAndCorruptAndResetsTheStamp) {
