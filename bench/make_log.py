@@ -99,7 +99,7 @@ def main():
     ap.add_argument("--months", type=int, default=None, help="whole months to write")
     ap.add_argument("--extra-days", type=int, default=0, help="days of the following month after the last whole one")
     ap.add_argument("--lines", type=int, default=None, help="stop after this many lines")
-    ap.add_argument("--users", type=int, default=300)
+    ap.add_argument("--users", type=int, default=250, help="callsigns besides the 12 forwarding BBSes; the table holds 300 with SYSOP")
     ap.add_argument("--per-day", type=int, default=400, help="connects per day")
     ap.add_argument("--commands", type=int, default=6, help="most commands in one session")
     ap.add_argument("--max-length", type=int, default=25, help="longest session in minutes")
