@@ -1,3 +1,5 @@
+#include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "traffic/stats/handlers.h"
@@ -9,26 +11,51 @@ namespace {
 
 using Counter = float UserRecord::*;
 
-// The two-character codes first (SP, SB, ST in either case, both letters
-// alike), then the one-character codes; nullptr when none matches. `at` is
-// the code's index in the line.
-Counter code_counter(std::string_view line, std::size_t at) {
-  if (at >= line.size()) return nullptr;
-  const char first = line[at];
-  if (at + 1 < line.size() && (first == 'S' || first == 's')) {
-    const char second = line[at + 1];
-    const bool upper = first == 'S';
-    if (second == (upper ? 'P' : 'p')) return &UserRecord::msgs_sent_private;
-    if (second == (upper ? 'B' : 'b')) return &UserRecord::msgs_sent_bulletin;
-    if (second == (upper ? 'T' : 't')) return &UserRecord::msgs_sent_nts;
-  }
-  switch (first) {
-    case 'R': case 'r': return &UserRecord::msgs_read;
-    case 'K': case 'k': case ':': return &UserRecord::msgs_killed;
-    case 'S': case 's': return &UserRecord::msgs_sent_untagged;
-    case 'F': case 'f': return &UserRecord::msgs_forwarded;
-    default: return nullptr;
-  }
+// Codes are read by table, not by branches: in a busy log they come in no
+// order a branch predictor could learn.
+enum CodeKind : std::uint8_t { none, read, killed, untagged, sent_private, bulletin, nts, forwarded };
+constexpr Counter counters[] = {nullptr,
+                                &UserRecord::msgs_read,
+                                &UserRecord::msgs_killed,
+                                &UserRecord::msgs_sent_untagged,
+                                &UserRecord::msgs_sent_private,
+                                &UserRecord::msgs_sent_bulletin,
+                                &UserRecord::msgs_sent_nts,
+                                &UserRecord::msgs_forwarded};
+
+// The letter case of "S"/"s" and of the second letters, so that a
+// two-character code matches only with both letters alike.
+constexpr std::uint8_t upper = 0x10, lower = 0x20, kind_bits = 0x0f;
+
+struct CodeTables {
+  std::array<std::uint8_t, 256> first{};   // kind of a one-character code
+  std::array<std::uint8_t, 256> second{};  // kind of a two-character code
+};
+
+constexpr CodeTables make_code_tables() {
+  CodeTables t;
+  const auto set = [](std::array<std::uint8_t, 256>& table, char c, std::uint8_t v) {
+    table[static_cast<unsigned char>(c)] = v;
+  };
+  set(t.first, 'R', read), set(t.first, 'r', read);
+  set(t.first, 'k', killed), set(t.first, 'K', killed), set(t.first, ':', killed);
+  set(t.first, 'S', untagged | upper), set(t.first, 's', untagged | lower);
+  set(t.first, 'F', forwarded), set(t.first, 'f', forwarded);
+  set(t.second, 'P', sent_private | upper), set(t.second, 'p', sent_private | lower);
+  set(t.second, 'B', bulletin | upper), set(t.second, 'b', bulletin | lower);
+  set(t.second, 'T', nts | upper), set(t.second, 't', nts | lower);
+  return t;
+}
+constexpr CodeTables code_tables = make_code_tables();
+
+// The two-character codes first (SP, SB, ST, all upper or all lower case),
+// then the one-character codes. `at` is the code's index in the line.
+CodeKind code_kind(std::string_view line, std::size_t at) {
+  if (at >= line.size()) return none;
+  const std::uint8_t one = code_tables.first[static_cast<unsigned char>(line[at])];
+  const std::uint8_t two =
+      at + 1 < line.size() ? code_tables.second[static_cast<unsigned char>(line[at + 1])] : std::uint8_t{0};
+  return static_cast<CodeKind>(((one & two & (upper | lower)) != 0 ? two : one) & kind_bits);
 }
 
 void write_task_not_found(TextOutput& out, float task, float line_number, std::string_view line) {
@@ -72,14 +99,15 @@ void on_task_line(TrafficStats& stats, ErrorList& errors, std::string_view line,
 
   // The reader always passes a colon; without one there is no code.
   const int code_column = colon_position >= 1 ? colon_position + 1 : static_cast<int>(line.size()) + 1;
-  const Counter counter = code_counter(line, static_cast<std::size_t>(code_column - 1));
-  if (counter == nullptr) {
+  const CodeKind kind = code_kind(line, static_cast<std::size_t>(code_column - 1));
+  if (kind == none) {
     write_undecoded(errors.out(), line_number, mid(line, code_column, 1));
     return;
   }
   UserRecord& user = stats.user(row);
+  const Counter counter = counters[kind];
   user.*counter = user.*counter + 1.0f;
-  if (counter == &UserRecord::msgs_forwarded) count_forward(stats, line);
+  if (kind == forwarded) count_forward(stats, line);
 }
 
 }  // namespace traffic

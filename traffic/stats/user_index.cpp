@@ -41,11 +41,18 @@ void UserIndex::mark(int row, float task, bool on) {
   std::uint64_t& word = task_rows_[static_cast<std::size_t>(v)][bit / 64];
   const std::uint64_t mask = std::uint64_t{1} << (bit % 64);
   word = on ? (word | mask) : (word & ~mask);
+  const auto& value_rows = task_rows_[static_cast<std::size_t>(v)];
+  int lowest = 0;
+  for (std::size_t w = 0; w < words && lowest == 0; ++w) {
+    if (value_rows[w] != 0) lowest = static_cast<int>(w * 64 + std::countr_zero(value_rows[w])) + 1;
+  }
+  lowest_[static_cast<std::size_t>(v)] = lowest;
 }
 
 void UserIndex::rebuild(Rows users, int rows) {
   slots_.fill(0);
   for (auto& value : task_rows_) value.fill(0);
+  lowest_.fill(0);
   rows_ = 0;
   const int last = std::clamp(rows, 0, static_cast<int>(std::min<std::size_t>(users.size(), max_users)));
   while (rows_ < last) append(users);

@@ -5,7 +5,6 @@
 // through the index (see user_table.h).
 
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -31,13 +30,7 @@ class UserIndex {
   // The lowest row in use whose task_id equals `task`, or 0.
   int first_with_task(Rows users, float task) const;
   // The same for a whole task value 0-9, the digit of a log line.
-  int first_with_task_value(int value) const {
-    const auto& value_rows = task_rows_[static_cast<std::size_t>(value)];
-    for (std::size_t w = 0; w < words; ++w) {
-      if (value_rows[w] != 0) return static_cast<int>(w * 64 + std::countr_zero(value_rows[w])) + 1;
-    }
-    return 0;
-  }
+  int first_with_task_value(int value) const { return lowest_[static_cast<std::size_t>(value)]; }
 
   friend bool operator==(const UserIndex&, const UserIndex&) = default;
 
@@ -52,6 +45,9 @@ class UserIndex {
   std::array<std::uint16_t, slot_count> slots_{};  // row numbers; 0 is free
   // Per whole task value 0-9, one bit per row holding exactly that value.
   std::array<std::array<std::uint64_t, words>, task_values> task_rows_{};
+  // The lowest row of each task value's bits, or 0: tasks change on connects
+  // and closes, but are looked up on every command line.
+  std::array<int, task_values> lowest_{};
   int rows_ = 0;
 };
 
