@@ -2,45 +2,95 @@
 """Times whole runs of traffic against `wc -l` and `cp` on the same log.
 
     bench/run_bench.py [--lines 5000000] [--runs 5] [--traffic build/release/traffic/frame/traffic]
+                       [--logs DIR]
 
 Every traffic run has its answers piped in (one empty line for the
-confirmation) and its output going to a pipe. Prints medians, ratios and the
-peak resident memory of each kind of run.
+confirmation) and its output going to a pipe, except the terminal run, whose
+output goes to a pseudo-terminal of 80 by 25. The kinds of run take turns, so
+a change in the machine's load falls on all of them alike. Prints, per kind,
+the median wall time and the median CPU time (user + system), their ratios
+to the baseline each target names, and the peak resident memory.
+
+Wall time and CPU time come from the kernel's own accounting of the finished
+child (wait4), to the microsecond, and the peak memory from /usr/bin/time.
+Every command starts the same way, through /usr/bin/time; the row `true`
+shows what that costs.
 """
 
 import argparse
+import fcntl
 import os
 import shutil
 import statistics
+import struct
 import subprocess
 import sys
 import tempfile
+import termios
+import threading
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 
 
-def timed(argv, cwd, stdin_bytes=b"", peak=False):
-    """Wall time of one run, and its peak RSS in KiB when asked."""
+class Sample:
+    def __init__(self, wall, cpu, rss_kib):
+        self.wall, self.cpu, self.rss_kib = wall, cpu, rss_kib
+
+
+def drain(fd, sink):
+    """Reads fd to its end (EOF, or EIO when a pseudo-terminal's last writer closes)."""
+    while True:
+        try:
+            chunk = os.read(fd, 1 << 16)
+        except OSError:
+            break
+        if not chunk:
+            break
+        sink.append(chunk)
+
+
+def timed(argv, cwd, stdin_bytes=b"", terminal=False):
+    """Runs argv to its end; returns a Sample and the bytes it wrote to its output."""
+    out_chunks = []
+    if terminal:
+        master, slave = os.openpty()
+        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+        out_read, out_write = master, slave
+    else:
+        out_read, out_write = os.pipe()
+    in_read, in_write = os.pipe()
+    env = dict(os.environ, TERM=os.environ.get("TERM", "xterm"))
+    # The kernel keeps a peak from before exec, which for a child of this
+    # script is the script's own size: /usr/bin/time, small itself, reports
+    # the command's peak alone.
     rss_file = os.path.join(cwd, ".rss")
-    if peak:
-        argv = ["/usr/bin/time", "-f", "%M", "-o", rss_file] + argv
     start = time.perf_counter()
-    proc = subprocess.run(argv, cwd=cwd, input=stdin_bytes, stdout=subprocess.PIPE,
-                          stderr=subprocess.PIPE)
-    elapsed = time.perf_counter() - start
+    proc = subprocess.Popen(["/usr/bin/time", "-f", "%M", "-o", rss_file] + argv, cwd=cwd,
+                            stdin=in_read, stdout=out_write, stderr=out_write, env=env)
+    os.close(in_read)
+    os.close(out_write)
+    reader = threading.Thread(target=drain, args=(out_read, out_chunks))
+    reader.start()
+    os.write(in_write, stdin_bytes)
+    os.close(in_write)
+    _, status, usage = os.wait4(proc.pid, 0)
+    wall = time.perf_counter() - start
+    proc.returncode = os.waitstatus_to_exitcode(status)
+    reader.join()
+    os.close(out_read)
+    output = b"".join(out_chunks)
     if proc.returncode != 0:
         sys.exit("run failed (%d): %s\n%s" % (proc.returncode, " ".join(argv),
-                                              proc.stderr.decode(errors="replace")[-2000:]))
-    rss = None
-    if peak:
-        with open(rss_file) as f:
-            rss = int(f.read().split()[-1])
-    return elapsed, rss
+                                              output.decode(errors="replace")[-2000:]))
+    with open(rss_file) as f:
+        rss_kib = int(f.read().split()[-1])
+    os.remove(rss_file)
+    return Sample(wall, usage.ru_utime + usage.ru_stime, rss_kib), output
 
 
-def settings(cwd, remove, suppress):
+def write_settings(cwd, remove, suppress):
     with open(os.path.join(cwd, "TRAFFIC.DAT"), "wb") as f:
         f.write(b"N0CALL\r\nLOG.KV\r\n%s\r\n%s\r\n" % (b"-1 " if remove else b" 0 ",
                                                     b" 1 " if suppress else b" 0 "))
@@ -52,87 +102,121 @@ def clean(cwd):
             os.remove(os.path.join(cwd, name))
 
 
+def make_log(path, lines, users):
+    """One whole month at most (the pass reads to the log's end), a few hundred users."""
+    if os.path.exists(path):
+        return
+    tmp = path + ".part"
+    with open(tmp, "wb") as f:
+        subprocess.run([sys.executable, os.path.join(HERE, "make_log.py"), "--lines", str(lines),
+                        "--months", "1", "--commands", "100", "--max-length", "3", "--users", str(users),
+                        "--per-day", str(max(1, lines // 31 // 40))],
+                       stdout=f, check=True)
+    os.replace(tmp, path)
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--lines", type=int, default=5_000_000)
     ap.add_argument("--small-lines", type=int, default=500_000)
+    ap.add_argument("--users", type=int, default=250, help="stations in the log (the table holds 300)")
     ap.add_argument("--runs", type=int, default=5)
     ap.add_argument("--traffic", default=os.path.join(ROOT, "build/release/traffic/frame/traffic"))
+    ap.add_argument("--logs", help="folder to keep the generated logs in between invocations")
     args = ap.parse_args()
     traffic = os.path.abspath(args.traffic)
+    if not os.access(traffic, os.X_OK):
+        sys.exit("no traffic binary at %s (build the release preset, or pass --traffic)" % traffic)
 
     work = tempfile.mkdtemp(prefix="traffic-bench.")
     try:
-        master = os.path.join(work, "master.log")
-        small = os.path.join(work, "small.log")
-        # Whole months for the report month, so the pass runs to the end.
-        with open(master, "wb") as f:
-            subprocess.run([sys.executable, os.path.join(HERE, "make_log.py"), "--lines", str(args.lines),
-                            "--months", "1", "--commands", "100", "--max-length", "3",
-                            "--per-day", str(max(1, args.lines // 31 // 40))],
-                           stdout=f, check=True)
-        with open(small, "wb") as f:
-            subprocess.run([sys.executable, os.path.join(HERE, "make_log.py"), "--lines", str(args.small_lines),
-                            "--months", "1", "--commands", "100", "--max-length", "3",
-                            "--per-day", str(max(1, args.small_lines // 31 // 40))],
-                           stdout=f, check=True)
+        logs = os.path.abspath(args.logs) if args.logs else work
+        os.makedirs(logs, exist_ok=True)
+        master = os.path.join(logs, "bench-%d-%d.log" % (args.lines, args.users))
+        small = os.path.join(logs, "bench-%d-%d.log" % (args.small_lines, args.users))
+        make_log(master, args.lines, args.users)
+        make_log(small, args.small_lines, args.users)
         size = os.path.getsize(master)
-        lines = sum(1 for _ in open(master, "rb"))
-        run_dir = os.path.join(work, "run")
-        os.mkdir(run_dir)
-        log = os.path.join(run_dir, "LOG.KV")
-        shutil.copy(master, log)
+        with open(master, "rb") as f:
+            lines = sum(chunk.count(b"\n") for chunk in iter(lambda: f.read(1 << 20), b""))
 
-        results = {}
+        big_dir = os.path.join(work, "big")
+        small_dir = os.path.join(work, "small")
+        for d, src in ((big_dir, master), (small_dir, small)):
+            os.mkdir(d)
+            shutil.copy(src, os.path.join(d, "LOG.KV"))
+        log = os.path.join(big_dir, "LOG.KV")
+        copy = os.path.join(work, "copy.tmp")
 
-        def series(name, fn):
-            times, peaks = [], []
-            for _ in range(args.runs):
-                t, rss = fn()
-                times.append(t)
-                if rss is not None:
-                    peaks.append(rss)
-            results[name] = (statistics.median(times), max(peaks) if peaks else None)
+        def traffic_run(cwd, remove=False, suppress=True, terminal=False):
+            def run():
+                write_settings(cwd, remove, suppress)
+                clean(cwd)
+                sample, output = timed([traffic], cwd, b"\n", terminal=terminal)
+                if b"DONE." not in output or not any(n.startswith("TRAFFIC.") and n != "TRAFFIC.DAT"
+                                                    for n in os.listdir(cwd)):
+                    sys.exit("traffic did not finish its report in %s" % cwd)
+                if remove:
+                    # The whole old log is LOG.BAK; put it back for the next run.
+                    clean_keep = os.path.join(cwd, "LOG.BAK")
+                    if os.path.exists(os.path.join(cwd, "LOG.KV")):
+                        os.remove(os.path.join(cwd, "LOG.KV"))
+                    os.replace(clean_keep, os.path.join(cwd, "LOG.KV"))
+                return sample
+            return run
 
-        series("wc -l", lambda: timed(["wc", "-l", log], run_dir))
-        series("cp", lambda: timed(["cp", log, os.path.join(run_dir, "copy.tmp")], run_dir))
+        kinds = [
+            ("true", lambda: timed(["true"], work)[0]),
+            ("wc -l", lambda: timed(["wc", "-l", log], work)[0]),
+            ("cp", lambda: timed(["cp", log, copy], work)[0]),
+            ("traffic, printer off", traffic_run(big_dir)),
+            ("traffic, printer on", traffic_run(big_dir, suppress=False)),
+            ("traffic, removal", traffic_run(big_dir, remove=True)),
+            ("traffic, printer off, terminal", traffic_run(big_dir, terminal=True)),
+            ("traffic, printer off, small log", traffic_run(small_dir)),
+        ]
+        samples = {name: [] for name, _ in kinds}
+        load_before = os.getloadavg()
+        for _ in range(args.runs):
+            for name, run in kinds:
+                samples[name].append(run())
+        load_after = os.getloadavg()
 
-        def plain(suppress):
-            settings(run_dir, remove=False, suppress=suppress)
-            clean(run_dir)
-            return timed([traffic], run_dir, b"\n", peak=True)
+        med = {name: (statistics.median(s.wall for s in v), statistics.median(s.cpu for s in v),
+                      max(s.rss_kib for s in v)) for name, v in samples.items()}
+        wc, cp, plain = med["wc -l"], med["cp"], med["traffic, printer off"]
+        baselines = {
+            "traffic, printer off": ("wc", lambda i: wc[i], 6.0),
+            "traffic, printer on": ("wc", lambda i: wc[i], 7.0),
+            "traffic, removal": ("cp+plain", lambda i: cp[i] + plain[i], 2.0),
+            "traffic, printer off, terminal": ("pipe run", lambda i: plain[i], None),
+        }
 
-        series("traffic, printer off", lambda: plain(True))
-        series("traffic, printer on", lambda: plain(False))
-
-        def removal():
-            settings(run_dir, remove=True, suppress=True)
-            clean(run_dir)
-            shutil.copy(master, log)
-            return timed([traffic], run_dir, b"\n", peak=True)
-
-        series("traffic, removal", removal)
-        shutil.copy(master, log)
-
-        shutil.copy(small, log)
-        series("traffic, printer off, small log", lambda: plain(True))
-        shutil.copy(master, log)
-
-        wc = results["wc -l"][0]
-        cp = results["cp"][0]
-        plain_off = results["traffic, printer off"][0]
-        print("log: %d lines, %.1f MB; median of %d runs" % (lines, size / 1e6, args.runs))
-        print("%-34s %9s %10s %10s" % ("run", "seconds", "ratio", "peak RSS"))
-        for name, (t, rss) in results.items():
-            if name.startswith("traffic, removal"):
-                ratio = "%.2f x (cp + plain)" % (t / (cp + plain_off))
-            elif name.startswith("traffic"):
-                ratio = "%.2f x wc" % (t / wc)
-            else:
-                ratio = ""
-            print("%-34s %9.3f %10s %10s" % (name, t, ratio, "%d MB" % (rss // 1024) if rss else ""))
-        print("targets: printer off <= 6 x wc (aim 4); printer on <= 7 x wc; "
-              "removal <= 2 x (cp + plain); peak RSS <= 16 MB for both sizes")
+        print("log: %d lines, %.1f MB (small log: %d lines); median of %d runs, kinds taking turns"
+              % (lines, size / 1e6, args.small_lines, args.runs))
+        print("load average (1, 5, 15 min): before %.2f %.2f %.2f, after %.2f %.2f %.2f on %d CPUs"
+              % (load_before + load_after + (os.cpu_count(),)))
+        head = "%-32s %9s %9s %22s %10s %9s %s"
+        print(head % ("run", "wall s", "cpu s", "ratio wall / cpu", "baseline", "peak RSS", "target"))
+        failed = False
+        for name, (wall, cpu, rss) in med.items():
+            ratio, base, verdict = "", "", ""
+            if name in baselines:
+                base, value, limit = baselines[name]
+                rw, rc = wall / value(0), cpu / value(1)
+                ratio = "%.2f / %.2f" % (rw, rc)
+                if limit is not None:
+                    ok = rw <= limit
+                    verdict = "%s <= %g x" % ("ok  " if ok else "MISS", limit)
+                    failed |= not ok
+            if name.startswith("traffic"):
+                ok = rss <= 16 * 1024
+                verdict += ("" if not verdict else ", ") + ("RSS %s <= 16 MB" % ("ok" if ok else "MISS"))
+                failed |= not ok
+            print(head % (name, "%.3f" % wall, "%.3f" % cpu, ratio, base, "%.1f MB" % (rss / 1024), verdict))
+        print("targets: printer off <= 6 x wc (aim 4); printer on <= 7 x wc; removal <= 2 x (cp + plain); "
+              "terminal a few per cent over the pipe run; peak RSS <= 16 MB for both sizes")
+        sys.exit(1 if failed else 0)
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
