@@ -41,7 +41,7 @@ extern "C" void on_signal(int sig) {
   ::raise(sig);
 }
 
-extern "C" void on_exit() { restore_now(); }
+extern "C" void restore_at_exit() { restore_now(); }
 
 void install() {
   State& s = state();
@@ -57,7 +57,7 @@ void install() {
     if (old.sa_handler == SIG_IGN) continue;
     ::sigaction(sig, &action, nullptr);
   }
-  std::atexit(on_exit);
+  std::atexit(restore_at_exit);
 }
 
 }  // namespace
