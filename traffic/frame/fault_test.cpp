@@ -1,0 +1,261 @@
+// Faults around the real program: files it cannot read or write, settings
+// and answers that end early, logs at the edges of what it can take. Every
+// run must end with its message and a non-zero status, and leave each file
+// the operator had exactly as it was.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "traffic/frame/test_dir.h"
+
+namespace traffic {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TestDir;
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs the program in `dir` with `answers` piped in. Its standard streams
+// go to files outside `dir`, so they are no operator's files.
+Outcome run_traffic(const TestDir& dir, const std::string& answers) {
+  TestDir io;
+  io.write("in", answers);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::chdir(dir.path().c_str()) != 0) ::_exit(126);
+    const int in = ::open((io.path() / "in").c_str(), O_RDONLY);
+    const int out = ::open((io.path() / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = ::open((io.path() / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (in < 0 || out < 0 || err < 0) ::_exit(126);
+    ::dup2(in, 0);
+    ::dup2(out, 1);
+    ::dup2(err, 2);
+    ::execl(TRAFFIC_BINARY, TRAFFIC_BINARY, static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  Outcome o;
+  int status = 0;
+  if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)) {
+    o.status = WEXITSTATUS(status);
+  }
+  o.out = io.read("out");
+  o.err = io.read("err");
+  return o;
+}
+
+// The bytes of every regular file in the folder (symlinks and folders are
+// the fault set-ups, not the operator's data).
+std::map<std::string, std::string> regular_files(const TestDir& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(dir.path())) {
+    if (entry.is_symlink() || !entry.is_regular_file()) continue;
+    const std::string name = entry.path().filename().string();
+    files[name] = dir.read(name);
+  }
+  return files;
+}
+
+bool has(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+const std::string june_log =
+    "880601 01243  3CONNECTED on 0 K0JF\r\n"
+    "880601 01263  3DISCONNECTED on 0 K0JF\r\n"
+    "880601 01413  3CONNECTED on 1 KA6OHV\r\n";
+const std::string july_line = "880701 0000 BEGIN\r\n";
+
+TEST(TrafficFaults, EachFaultEndsWithItsMessageAndKeepsTheOperatorsFiles) {
+  struct Case {
+    const char* what;
+    std::function<void(const TestDir&)> set_up;
+    std::string answers;
+    std::string message;          // in the transcript, or on stderr when the input ended
+    bool input_ended = false;     // the keyboard stand-in's message instead of an error stop
+    std::vector<std::string> not_created;
+  };
+  const auto settings = [](const char* remove, const char* suppress) {
+    return std::string("N0CALL\r\nLOG.KV\r\n") + remove + "\r\n" + suppress + "\r\n";
+  };
+  const Case cases[] = {
+      {"log that is a folder: not found, the dialog comes back and the answers run out",
+       [&](const TestDir& d) {
+         d.write("TRAFFIC.DAT", settings(" 0 ", " 1 "));
+         fs::create_directory(d.path() / "LOG.KV");
+       },
+       "N0CALL\n", "LOG FILE NOT FOUND.  START AGAIN.", true, {"TRAFFIC.806", "LPT1"}},
+      {"TRAFFIC.DAT with three values",
+       [&](const TestDir& d) {
+         d.write("TRAFFIC.DAT", "N0CALL\r\nLOG.KV\r\n 0 \r\n");
+         d.write("LOG.KV", june_log);
+       },
+       "\n", "Input past end of file", false, {"TRAFFIC.806", "LPT1"}},
+      {"TRAFFIC.DAT cut short by a Ctrl-Z",
+       [&](const TestDir& d) {
+         d.write("TRAFFIC.DAT", "N0CALL\r\nLOG.KV\r\n 0 \x1a 1 \r\n");
+         d.write("LOG.KV", june_log);
+       },
+       "\n", "Input past end of file", false, {"TRAFFIC.806", "LPT1"}},
+      {"LPT1 that cannot be opened",
+       [&](const TestDir& d) {
+         d.write("TRAFFIC.DAT", settings(" 0 ", " 0 "));
+         d.write("LOG.KV", june_log + july_line);
+         fs::create_directory(d.path() / "LPT1");
+       },
+       "\n", "Device unavailable", false, {"TRAFFIC.806"}},
+      {"report file on a full disk, with the month to be removed",
+       [&](const TestDir& d) {
+         d.write("TRAFFIC.DAT", settings("-1 ", " 1 "));
+         d.write("LOG.KV", june_log + july_line);
+         fs::create_symlink("/dev/full", d.path() / "TRAFFIC.806");
+       },
+       "\n", "Disk full", false, {"LOG.BAK", "LOG.806", "LPT1"}},
+      {"log of one Ctrl-Z",
+       [&](const TestDir& d) {
+         d.write("TRAFFIC.DAT", settings(" 0 ", " 1 "));
+         d.write("LOG.KV", "\x1a");
+       },
+       "\n", "Input past end of file", false, {"TRAFFIC.806", "LPT1"}},
+      {"answers end in the middle of the first-run dialog",
+       [&](const TestDir& d) { d.write("LOG.KV", june_log); },
+       "N0CALL\nLOG.KV\n", "Remove beginning months data from LOG.KV file?", true,
+       {"TRAFFIC.DAT", "TRAFFIC.806", "LPT1"}},
+      {"answers end at the confirmation",
+       [&](const TestDir& d) {
+         d.write("TRAFFIC.DAT", settings(" 0 ", " 0 "));
+         d.write("LOG.KV", june_log);
+       },
+       "", "DO YOU WISH TO CHANGE THE ABOVE?", true, {"TRAFFIC.806", "LPT1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestDir dir;
+    c.set_up(dir);
+    const auto before = regular_files(dir);
+    const Outcome o = run_traffic(dir, c.answers);
+
+    EXPECT_NE(o.status, 0);
+    EXPECT_TRUE(has(o.out, c.message)) << o.out;
+    if (c.input_ended) {
+      EXPECT_TRUE(has(o.err, "The keyboard input ended")) << o.err;
+    } else {
+      EXPECT_TRUE(has(o.out, "Hit any key to return to system")) << o.out;
+    }
+    EXPECT_FALSE(has(o.out, "DONE."));
+    for (const auto& [name, bytes] : before) {
+      ASSERT_TRUE(dir.exists(name)) << name << " is gone";
+      EXPECT_EQ(dir.read(name), bytes) << name << " changed";
+    }
+    for (const std::string& name : c.not_created) {
+      EXPECT_FALSE(fs::exists(fs::symlink_status(dir.path() / name))) << name << " left behind";
+    }
+  }
+}
+
+TEST(TrafficFaults, FullDiskLeavesTheSymlinkAndWritesNothingElsewhere) {
+  // The report file is replaced by name: a full disk behind it must not
+  // turn into a file of another name or a removed link.
+  TestDir dir;
+  dir.write("TRAFFIC.DAT", "N0CALL\r\nLOG.KV\r\n 0 \r\n 1 \r\n");
+  dir.write("LOG.KV", june_log);
+  fs::create_symlink("/dev/full", dir.path() / "TRAFFIC.806");
+  const Outcome o = run_traffic(dir, "\n");
+  EXPECT_NE(o.status, 0);
+  EXPECT_TRUE(has(o.out, "Disk full")) << o.out;
+  ASSERT_TRUE(fs::is_symlink(dir.path() / "TRAFFIC.806"));
+  EXPECT_EQ(fs::read_symlink(dir.path() / "TRAFFIC.806"), "/dev/full");
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir.path())) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"LOG.KV", "TRAFFIC.806", "TRAFFIC.DAT"}));
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+#else
+constexpr bool sanitized = false;
+#endif
+
+// Writes `count` bytes `c` in large pieces.
+void append_bytes(std::ofstream& out, char c, std::size_t count) {
+  const std::string piece(std::size_t{64} << 20, c);
+  while (count > 0) {
+    const std::size_t n = std::min(count, piece.size());
+    out.write(piece.data(), static_cast<std::streamsize>(n));
+    count -= n;
+  }
+}
+
+// The longest run of `c` in a file, line ends inside it skipped: the
+// printer breaks a long line at 130 columns.
+std::size_t longest_run_in_file(const fs::path& path, char c) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<char> buf(std::size_t{16} << 20);
+  std::size_t run = 0, longest = 0;
+  while (in) {
+    in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
+    for (std::streamsize i = 0; i < in.gcount(); ++i) {
+      const char b = buf[static_cast<std::size_t>(i)];
+      if (b == c) {
+        longest = std::max(longest, ++run);
+      } else if (b != '\r' && b != '\n') {
+        run = 0;
+      }
+    }
+  }
+  return longest;
+}
+
+// A station that sent one endless line: the line is a bad line like any
+// other, listed whole on the printer, and the month is reported. Under the
+// sanitizers the run takes minutes and gigabytes, so only the release build
+// runs it.
+TEST(TrafficFaults, OneGigabyteLineIsListedWholeAndTheRunEnds) {
+  if (sanitized) GTEST_SKIP() << "too slow under the sanitizers; the release build runs it";
+  constexpr std::size_t giant = std::size_t{1} << 30;
+  TestDir dir;
+  dir.write("TRAFFIC.DAT", "N0CALL\r\nLOG.KV\r\n 0 \r\n 0 \r\n");
+  const std::string before_line = "880601 01243  3CONNECTED on 0 K0JF\r\n";
+  const std::string after_line = "\r\n880601 01263  3DISCONNECTED on 0 K0JF\r\n" + july_line;
+  {
+    std::ofstream log(dir.path() / "LOG.KV", std::ios::binary);
+    log << before_line;
+    append_bytes(log, 'A', giant);
+    log << after_line;
+    ASSERT_TRUE(log.good());
+  }
+  const auto log_size = fs::file_size(dir.path() / "LOG.KV");
+  const Outcome o = run_traffic(dir, "\n");
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_TRUE(has(o.out, "DONE.")) << o.out.substr(o.out.size() > 2000 ? o.out.size() - 2000 : 0);
+  // The log is untouched, the printer got every byte of the line.
+  EXPECT_EQ(fs::file_size(dir.path() / "LOG.KV"), log_size);
+  EXPECT_EQ(longest_run_in_file(dir.path() / "LOG.KV", 'A'), giant);
+  EXPECT_EQ(longest_run_in_file(dir.path() / "LPT1", 'A'), giant);
+  EXPECT_TRUE(has(dir.read("TRAFFIC.806"), "K0JF"));
+}
+
+}  // namespace
+}  // namespace traffic
