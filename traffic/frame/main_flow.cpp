@@ -51,7 +51,11 @@ void run_traffic(Run& run) {
 
   if (run.settings.remove_month != 0.0f) {
     run.phase = " while removing the month from the log";
-    prune_log(screen, run.settings.log_file_name, PruneContext{".", [&run] { run.console.tick(); }});
+    // The count changes every tenth line; asking the view every thousandth
+    // line, as the reading pass does, keeps its clock out of the copy.
+    prune_log(screen, run.settings.log_file_name, PruneContext{".", [&run, calls = 0]() mutable {
+                if (++calls % 100 == 0) run.console.tick();
+              }});
   } else {
     show_done(screen);
   }

@@ -13,7 +13,6 @@
 //           on_task_line (line, lines_read, colon position).
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -26,6 +25,7 @@
 #include "traffic/text/centre.h"
 #include "traffic/text/error_stop.h"
 #include "traffic/text/number_format.h"
+#include "traffic/text/progress_count.h"
 #include "traffic/text/text_ops.h"
 
 namespace traffic {
@@ -89,27 +89,12 @@ inline void write_heading(PassContext& ctx) {
   out.line_end();
 }
 
-// The count below ten million is a whole number of up to seven digits, whose
-// plain form is a blank, the digits and a blank; this is the every-tenth-line
-// path, so it skips the general formatter.
-inline void write_count(platform::Screen& screen, float count) {
-  if (count >= 0.0f && count < 1e7f) {
-    char buf[12];
-    buf[0] = ' ';
-    const auto r = std::to_chars(buf + 1, buf + sizeof buf - 1, static_cast<std::uint32_t>(count));
-    *r.ptr = ' ';
-    screen.write(std::string_view(buf, static_cast<std::size_t>(r.ptr + 1 - buf)));
-  } else {
-    screen.write(format_number(count));
-  }
-}
-
 inline void show_progress(PassContext& ctx, std::uint32_t count) {
   auto& screen = ctx.screen;
   const int row = screen.row(), col = screen.col();
   screen.set_colour(colour_progress);
   screen.locate(progress_row, progress_count_col);
-  write_count(screen, ctx.stats.lines_read);
+  write_progress_count(screen, ctx.stats.lines_read);
   if (ctx.suppress_printer) screen.locate(row, col);
   // The view redraws at its own pace; asking it every thousand lines is
   // often enough and keeps its clock out of the loop.

@@ -11,6 +11,7 @@
 #include "traffic/report/plain_name.h"
 #include "traffic/report/report_stage.h"
 #include "traffic/text/line_reader.h"
+#include "traffic/text/progress_count.h"
 #include "traffic/text/text_ops.h"
 #include "traffic/text/text_output.h"
 
@@ -21,7 +22,16 @@ constexpr std::string_view backup_name = "LOG.BAK";
 
 float following_month(float month) { return month == 12 ? 1.0f : month + 1; }
 
-float month_of(std::string_view line) { return field_number(line, 3, 2); }
+// Characters 3 and 4; two digits, as the BBS writes them, are read
+// directly, anything else by the text-to-number rule.
+float month_of(std::string_view line) {
+  if (line.size() >= 4) {
+    const unsigned tens = static_cast<unsigned char>(line[2]) - unsigned{'0'};
+    const unsigned ones = static_cast<unsigned char>(line[3]) - unsigned{'0'};
+    if (tens < 10 && ones < 10) return static_cast<float>(tens * 10 + ones);
+  }
+  return field_number(line, 3, 2);
+}
 
 // Runs `step`; any failure in it becomes a PruneFailure with the note that
 // `note()` gives at that moment.
@@ -105,7 +115,7 @@ void prune_log(platform::Screen& screen, std::string_view log_file_name,
       if (n == next_count) {
         next_count += 10;
         screen.locate(25, 45);
-        out.number(n);
+        write_progress_count(screen, n);
         if (context.progress) context.progress();
       }
       if (archiving && month_of(line) == next_month) {
