@@ -13,6 +13,8 @@
 //           on_task_line (line, lines_read, colon position).
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -116,9 +118,19 @@ inline float line_month(std::string_view line) {
 
 inline std::string_view stamp_of(std::string_view line) { return line.substr(0, std::min<std::size_t>(line.size(), 11)); }
 
+// Eight characters as one number that orders like the characters.
 inline std::uint64_t big_endian_8(const char* p) {
   std::uint64_t v = 0;
-  for (int i = 0; i < 8; ++i) v = v << 8 | static_cast<unsigned char>(p[i]);
+  std::memcpy(&v, p, sizeof v);
+  if constexpr (std::endian::native == std::endian::little) {
+#if defined(__GNUC__)
+    v = __builtin_bswap64(v);
+#else
+    std::uint64_t r = 0;
+    for (int i = 0; i < 8; ++i, v >>= 8) r = r << 8 | (v & 0xff);
+    v = r;
+#endif
+  }
   return v;
 }
 
