@@ -5,10 +5,14 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/wait.h>
+#include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -184,6 +188,115 @@ TEST(TrafficFaults, FullDiskLeavesTheSymlinkAndWritesNothingElsewhere) {
   for (const auto& entry : fs::directory_iterator(dir.path())) names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"LOG.KV", "TRAFFIC.806", "TRAFFIC.DAT"}));
+}
+
+// The program on a pseudo-terminal of its own: keys in, drawing out.
+class TerminalRun {
+ public:
+  explicit TerminalRun(const TestDir& dir) {
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
+    slave_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY);
+    if (slave_ < 0) return;
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    ::ioctl(slave_, TIOCSWINSZ, &size);
+    child_ = ::fork();
+    if (child_ == 0) {
+      ::close(master_);
+      ::setsid();
+      ::ioctl(slave_, TIOCSCTTY, 0);
+      for (int fd = 0; fd < 3; ++fd) ::dup2(slave_, fd);
+      if (::chdir(dir.path().c_str()) != 0) ::_exit(126);
+      ::execl(TRAFFIC_BINARY, TRAFFIC_BINARY, static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+  }
+  ~TerminalRun() {
+    if (child_ > 0 && status_ < 0) {
+      ::kill(child_, SIGKILL);
+      ::waitpid(child_, nullptr, 0);
+    }
+    if (slave_ >= 0) ::close(slave_);
+    if (master_ >= 0) ::close(master_);
+  }
+  bool started() const { return child_ > 0; }
+  const std::string& output() const { return output_; }
+
+  // What the program draws, until `marker` shows (or ten quiet seconds).
+  bool read_until(const std::string& marker) {
+    while (output_.find(marker) == std::string::npos) {
+      if (!read_some(10000)) return false;
+    }
+    return true;
+  }
+  void type(const std::string& keys) {
+    ASSERT_EQ(::write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  }
+  bool raw() const {
+    termios t{};
+    ::tcgetattr(slave_, &t);
+    return (t.c_lflag & (ICANON | ECHO)) == 0;
+  }
+  bool cooked() const {
+    termios t{};
+    ::tcgetattr(slave_, &t);
+    return (t.c_lflag & ICANON) && (t.c_lflag & ECHO);
+  }
+  // Waits for the end, draining the output so the program never blocks.
+  int finish() {
+    int status = 0;
+    for (int waited = 0; waited < 3000; ++waited) {
+      if (::waitpid(child_, &status, WNOHANG) == child_) {
+        while (read_some(0)) {
+        }
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return status_;
+      }
+      read_some(10);
+    }
+    return -1;
+  }
+
+ private:
+  bool read_some(int timeout_ms) {
+    pollfd p{master_, POLLIN, 0};
+    if (::poll(&p, 1, timeout_ms) <= 0) return false;
+    char buf[4096];
+    const ssize_t n = ::read(master_, buf, sizeof buf);
+    if (n <= 0) return false;
+    output_.append(buf, static_cast<std::size_t>(n));
+    return true;
+  }
+
+  int master_ = -1;
+  int slave_ = -1;
+  pid_t child_ = -1;
+  int status_ = -1;
+  std::string output_;
+};
+
+TEST(TrafficFaults, ErrorStopInRawModeGivesTheTerminalBack) {
+  TestDir dir;
+  dir.write("TRAFFIC.DAT", "N0CALL\r\nLOG.KV\r\n 0 \r\n 1 \r\n");
+  dir.write("LOG.KV", "\x1a");
+  const auto before = regular_files(dir);
+  TerminalRun run(dir);
+  ASSERT_TRUE(run.started());
+  ASSERT_TRUE(run.read_until("DO YOU WISH TO CHANGE THE ABOVE?")) << run.output();
+  ASSERT_TRUE(run.read_until("\x1b[?25h"));  // the picture is complete
+  EXPECT_TRUE(run.raw());
+  run.type("\r");
+  ASSERT_TRUE(run.read_until("Hit any key to return to system")) << run.output();
+  EXPECT_TRUE(run.raw());
+  run.type("x");
+  EXPECT_NE(run.finish(), 0);
+  EXPECT_TRUE(has(run.output(), "Input past end of file"));
+  EXPECT_TRUE(run.cooked());
+  // Wrap, attributes and cursor come back as the last thing drawn.
+  EXPECT_NE(run.output().find("\x1b[0m\x1b[?7h\x1b[?25h"), std::string::npos);
+  EXPECT_EQ(regular_files(dir), before);
 }
 
 #if defined(__SANITIZE_ADDRESS__)
