@@ -10,8 +10,17 @@ command -v g++    >/dev/null 2>&1 || need+=(g++)
 [ -f /usr/include/gtest/gtest.h ]         || need+=(libgtest-dev)
 [ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
 if [ "${BBS_NEED_FUZZ:-0}" = 1 ]; then
-  command -v clang++ >/dev/null 2>&1 || need+=(clang)
-  ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || need+=(libclang-rt-dev)
+  # The fuzzer and sanitizer runtimes must be those of the clang++ that
+  # builds, not of any LLVM that happens to be installed.
+  if command -v clang++ >/dev/null 2>&1; then
+    rt="$(clang++ -print-resource-dir)/lib/linux"
+    arch="$(uname -m)"
+    if [ ! -f "$rt/libclang_rt.fuzzer-$arch.a" ] || [ ! -f "$rt/libclang_rt.asan-$arch.a" ]; then
+      need+=("libclang-rt-$(clang++ -dumpversion | cut -d. -f1)-dev")
+    fi
+  else
+    need+=(clang libclang-rt-dev)
+  fi
 fi
 
 [ ${#need[@]} -eq 0 ] && exit 0
