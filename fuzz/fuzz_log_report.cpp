@@ -74,7 +74,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
       traffic::sort_users(stats, screen);
     }
-    (void)traffic::report_file_name(stats);
+    // The name comes from the log: it must stay a plain name in this folder.
+    const std::string name = traffic::report_file_name(stats);
+    if (name.rfind("TRAFFIC.", 0) != 0 || name.size() > 11 ||
+        name.find_first_of(std::string_view("/\\:\0", 4)) != std::string::npos) {
+      std::abort();
+    }
     platform::StringSink file_bytes;
     traffic::FileOutput file(file_bytes);
     traffic::write_report(file, false, stats, settings, {});

@@ -43,7 +43,7 @@ void check_output(std::string_view out) {
     else if ((c & 0xf0) == 0xe0) extra = 2, cp = c & 0x0f;
     else if ((c & 0xf8) == 0xf0) extra = 3, cp = c & 0x07;
     else std::abort();
-    if (i + extra >= out.size() + 0 && i + extra > out.size() - 1) std::abort();
+    if (i + static_cast<std::size_t>(extra) >= out.size()) std::abort();
     for (int k = 1; k <= extra; ++k) {
       const auto cc = static_cast<unsigned char>(out[i + k]);
       if ((cc & 0xc0) != 0x80) std::abort();
