@@ -93,6 +93,7 @@ TEST(TrafficFaults, EachFaultEndsWithItsMessageAndKeepsTheOperatorsFiles) {
     std::string message;          // in the transcript, or on stderr when the input ended
     bool input_ended = false;     // the keyboard stand-in's message instead of an error stop
     std::vector<std::string> not_created;
+    std::string not_shown = "DONE.";  // a later step that must not have run
   };
   const auto settings = [](const char* remove, const char* suppress) {
     return std::string("N0CALL\r\nLOG.KV\r\n") + remove + "\r\n" + suppress + "\r\n";
@@ -109,27 +110,33 @@ TEST(TrafficFaults, EachFaultEndsWithItsMessageAndKeepsTheOperatorsFiles) {
          d.write("TRAFFIC.DAT", "N0CALL\r\nLOG.KV\r\n 0 \r\n");
          d.write("LOG.KV", june_log);
        },
-       "\n", "Input past end of file", false, {"TRAFFIC.806", "LPT1"}},
+       "\n", "Input past end of file", false, {"TRAFFIC.806", "LPT1"}, "BBS Station call"},
+      {"empty TRAFFIC.DAT",
+       [&](const TestDir& d) {
+         d.write("TRAFFIC.DAT", "");
+         d.write("LOG.KV", june_log);
+       },
+       "\n", "Input past end of file", false, {"TRAFFIC.806", "LPT1"}, "BBS Station call"},
       {"TRAFFIC.DAT cut short by a Ctrl-Z",
        [&](const TestDir& d) {
          d.write("TRAFFIC.DAT", "N0CALL\r\nLOG.KV\r\n 0 \x1a 1 \r\n");
          d.write("LOG.KV", june_log);
        },
-       "\n", "Input past end of file", false, {"TRAFFIC.806", "LPT1"}},
+       "\n", "Input past end of file", false, {"TRAFFIC.806", "LPT1"}, "BBS Station call"},
       {"LPT1 that cannot be opened",
        [&](const TestDir& d) {
          d.write("TRAFFIC.DAT", settings(" 0 ", " 0 "));
          d.write("LOG.KV", june_log + july_line);
          fs::create_directory(d.path() / "LPT1");
        },
-       "\n", "Device unavailable", false, {"TRAFFIC.806"}},
+       "\n", "Device unavailable", false, {"TRAFFIC.806"}, "RESULTS NOW BEING"},
       {"report file on a full disk, with the month to be removed",
        [&](const TestDir& d) {
          d.write("TRAFFIC.DAT", settings("-1 ", " 1 "));
          d.write("LOG.KV", june_log + july_line);
          fs::create_symlink("/dev/full", d.path() / "TRAFFIC.806");
        },
-       "\n", "Disk full", false, {"LOG.BAK", "LOG.806", "LPT1"}},
+       "\n", "Disk full", false, {"LOG.BAK", "LOG.806", "LPT1"}, "MODIFYING DATA FILES"},
       {"log of one Ctrl-Z",
        [&](const TestDir& d) {
          d.write("TRAFFIC.DAT", settings(" 0 ", " 1 "));
@@ -161,6 +168,7 @@ TEST(TrafficFaults, EachFaultEndsWithItsMessageAndKeepsTheOperatorsFiles) {
     } else {
       EXPECT_TRUE(has(o.out, "Hit any key to return to system")) << o.out;
     }
+    EXPECT_FALSE(has(o.out, c.not_shown)) << o.out;
     EXPECT_FALSE(has(o.out, "DONE."));
     for (const auto& [name, bytes] : before) {
       ASSERT_TRUE(dir.exists(name)) << name << " is gone";
