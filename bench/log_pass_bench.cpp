@@ -108,8 +108,20 @@ void BM_SplitLines(benchmark::State& state) {
   state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
 }
 
+// Classified lines go nowhere: the pass's own work without the statistics.
+struct NoHandlers {
+  void on_connected(std::string_view, float) {}
+  void on_disconnected(std::string_view, float) {}
+  void on_link_failure(std::string_view, float) {}
+  void on_begin(std::string_view, float) {}
+  void on_end(std::string_view, float) {}
+  void on_connect_request(std::string_view, float) {}
+  void on_task_line(std::string_view, float, int) {}
+};
+
 void BM_ReadingPass(benchmark::State& state) {
   const bool suppress = state.range(0) != 0;
+  const bool handled = state.range(1) != 0;
   std::size_t lines = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -123,7 +135,12 @@ void BM_ReadingPass(benchmark::State& state) {
     MemorySource source(month());
     traffic::LineReader reader(source);
     state.ResumeTiming();
-    traffic::read_log(reader, pass);
+    if (handled) {
+      traffic::read_log(reader, pass);
+    } else {
+      NoHandlers none;
+      traffic::run_log_pass(reader, none, pass);
+    }
     lines += static_cast<std::size_t>(stats->lines_read);
     benchmark::DoNotOptimize(stats->users[1].msgs_read);
   }
@@ -131,7 +148,10 @@ void BM_ReadingPass(benchmark::State& state) {
 }
 
 BENCHMARK(BM_SplitLines)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadingPass)->Arg(1)->Arg(0)->ArgName("suppress_printer")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadingPass)
+    ->ArgsProduct({{1, 0}, {1, 0}})
+    ->ArgNames({"suppress_printer", "statistics"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -98,15 +98,6 @@ bool LineReader::fill() {
   return n != 0;
 }
 
-void LineReader::after_cr(std::size_t next) {
-  pos_ = next;
-  if (pos_ < end_) {
-    if (buffer_[pos_] == '\n') ++pos_;
-  } else {
-    pending_lf_ = true;
-  }
-}
-
 bool LineReader::at_end_slow() {
   if (ctrl_z_) return true;
   if (pos_ == end_ && !fill()) return true;
@@ -121,7 +112,7 @@ bool LineReader::at_end_slow() {
   return false;
 }
 
-std::string_view LineReader::next_line() {
+std::string_view LineReader::next_line_scanned() {
   if (at_end()) error_stop("Input past end of file");
   const std::size_t stop = find_special(pos_);
   if (stop < end_ && buffer_[stop] == '\r') {

@@ -3,6 +3,7 @@
 // it along; a lone LF stays in the line; NUL bytes are dropped; Ctrl-Z (26)
 // ends the file. Lines have no length limit.
 
+#include <bit>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -45,7 +46,24 @@ class LineReader {
   }
   // The next line without its end. The view stays valid until the next call
   // of at_end or next_line. At the end: ErrorStop "Input past end of file".
-  std::string_view next_line();
+  std::string_view next_line() {
+    // The common case inline: the line ends at a CR in the block already
+    // scanned. A NUL or Ctrl-Z before the CR, or a line start at a Ctrl-Z,
+    // is a special byte first and goes the long way.
+    const std::size_t from = pos_;
+    if (block_start_ != no_block && from >= block_start_ && from - block_start_ < block && !pending_lf_ &&
+        !ctrl_z_) {
+      const std::uint64_t bits = block_bits_ & (~std::uint64_t{0} << (from - block_start_));
+      if (bits != 0) {
+        const std::size_t stop = block_start_ + static_cast<std::size_t>(std::countr_zero(bits));
+        if (buffer_[stop] == '\r') {
+          after_cr(stop + 1);
+          return {buffer_.get() + from, stop - from};
+        }
+      }
+    }
+    return next_line_scanned();
+  }
 
  private:
   struct ReadFn {
@@ -62,7 +80,15 @@ class LineReader {
   LineReader(ReadFn read, std::size_t buffer_size);
   bool at_end_slow();
   bool fill();
-  void after_cr(std::size_t next);
+  void after_cr(std::size_t next) {
+    pos_ = next;
+    if (pos_ < end_) {
+      if (buffer_[pos_] == '\n') ++pos_;
+    } else {
+      pending_lf_ = true;
+    }
+  }
+  std::string_view next_line_scanned();
   std::size_t find_special(std::size_t from);
   std::uint64_t specials_in_block(std::size_t from) const;
   std::string_view gather_line();
