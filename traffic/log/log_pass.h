@@ -140,13 +140,9 @@ inline int compare_stamp(std::string_view a, std::string_view b) {
   if (a.size() == 11 && b.size() == 11) {
     const std::uint64_t a8 = big_endian_8(a.data()), b8 = big_endian_8(b.data());
     if (a8 != b8) return a8 < b8 ? -1 : 1;
-    const auto tail = [](std::string_view s) {
-      return static_cast<std::uint32_t>(static_cast<unsigned char>(s[8])) << 16 |
-             static_cast<std::uint32_t>(static_cast<unsigned char>(s[9])) << 8 |
-             static_cast<unsigned char>(s[10]);
-    };
-    const std::uint32_t a3 = tail(a), b3 = tail(b);
-    return a3 == b3 ? 0 : (a3 < b3 ? -1 : 1);
+    // Characters 4 to 11: the first five of them are equal by now.
+    const std::uint64_t a_tail = big_endian_8(a.data() + 3), b_tail = big_endian_8(b.data() + 3);
+    return a_tail == b_tail ? 0 : (a_tail < b_tail ? -1 : 1);
   }
   return compare_text(a, b);
 }

@@ -76,10 +76,9 @@ void write_undecoded(TextOutput& out, float line_number, std::string_view code) 
   out.line_end();
 }
 
-}  // namespace
-
-void on_task_line(TrafficStats& stats, ErrorList& errors, std::string_view line,
-                  float line_number, int colon_position) {
+// Every case of a command line, its errors and forwards included.
+[[gnu::noinline]] void on_any_task_line(TrafficStats& stats, ErrorList& errors, std::string_view line,
+                                        float line_number, int colon_position) {
   float task = 0;
   int row = 0;
   if (const unsigned digit = line.size() >= 12 ? static_cast<unsigned char>(line[11]) - unsigned{'0'} : 10u;
@@ -91,8 +90,11 @@ void on_task_line(TrafficStats& stats, ErrorList& errors, std::string_view line,
     row = first_user_with_task(stats, task);
   }
   // A walk from row 1 sets this colour at every row that does not match.
-  if (row != 1 && stats.user_index.rows() > 0) errors.set_colour(colour_task_search);
+  // Nothing is written in between, so on the common path it is set last,
+  // where the call costs no saved registers.
+  const bool searched = row != 1 && stats.user_index.rows() > 0;
   if (row == 0) {
+    if (searched) errors.set_colour(colour_task_search);
     write_task_not_found(errors.out(), task, line_number, line);
     return;
   }
@@ -101,6 +103,7 @@ void on_task_line(TrafficStats& stats, ErrorList& errors, std::string_view line,
   const int code_column = colon_position >= 1 ? colon_position + 1 : static_cast<int>(line.size()) + 1;
   const CodeKind kind = code_kind(line, static_cast<std::size_t>(code_column - 1));
   if (kind == none) {
+    if (searched) errors.set_colour(colour_task_search);
     write_undecoded(errors.out(), line_number, mid(line, code_column, 1));
     return;
   }
@@ -108,6 +111,29 @@ void on_task_line(TrafficStats& stats, ErrorList& errors, std::string_view line,
   const Counter counter = counters[kind];
   user.*counter = user.*counter + 1.0f;
   if (kind == forwarded) count_forward(stats, line);
+  if (searched) errors.set_colour(colour_task_search);
+}
+
+}  // namespace
+
+// A counted command of a task digit that a row holds, the bulk of a log,
+// takes a path that saves no registers and makes no call but the colour's.
+void on_task_line(TrafficStats& stats, ErrorList& errors, std::string_view line,
+                  float line_number, int colon_position) {
+  if (line.size() >= 12 && colon_position >= 1) {
+    if (const unsigned digit = static_cast<unsigned char>(line[11]) - unsigned{'0'}; digit <= 9) {
+      const int row = stats.user_index.first_with_task_value(static_cast<int>(digit));
+      const CodeKind kind = code_kind(line, static_cast<std::size_t>(colon_position));
+      if (row != 0 && kind != none && kind != forwarded) {
+        UserRecord& user = stats.user(row);
+        const Counter counter = counters[kind];
+        user.*counter = user.*counter + 1.0f;
+        if (row != 1 && stats.user_index.rows() > 0) errors.set_colour(colour_task_search);
+        return;
+      }
+    }
+  }
+  on_any_task_line(stats, errors, line, line_number, colon_position);
 }
 
 }  // namespace traffic
