@@ -91,12 +91,13 @@ inline void write_heading(PassContext& ctx) {
   out.line_end();
 }
 
-inline void show_progress(PassContext& ctx, std::uint32_t count) {
+inline void show_progress(PassContext& ctx, std::uint32_t count, ProgressCount& shown) {
   auto& screen = ctx.screen;
   const int row = screen.row(), col = screen.col();
   screen.set_colour(colour_progress);
-  screen.locate(progress_row, progress_count_col);
-  write_progress_count(screen, ctx.stats.lines_read);
+  // Row 25 is not written otherwise during the pass: the list goes to the
+  // printer, or scrolls in rows 1-24 above it.
+  shown.show(screen, progress_row, progress_count_col, ctx.stats.lines_read);
   if (ctx.suppress_printer) screen.locate(row, col);
   // The view redraws at its own pace; asking it every thousand lines is
   // often enough and keeps its clock out of the loop.
@@ -189,12 +190,13 @@ void run_log_pass(Source& source, Handlers& handlers, PassContext& ctx) {
   detail::write_heading(ctx);
 
   const float following_month = detail::month_after(stats.report_month);
+  ProgressCount progress;
   while (!source.at_end()) {
     const std::string_view line = source.next_line();
     stats.lines_read = stats.lines_read + 1.0f;
     // Whole and below 2^24 while it still counts, so exact as an integer.
     const auto count = static_cast<std::uint32_t>(stats.lines_read);
-    if (count % 10 == 0) detail::show_progress(ctx, count);
+    if (count % 10 == 0) detail::show_progress(ctx, count, progress);
 
     if (ctx.screen.colour() != colour_timing) ctx.screen.set_colour(colour_timing);
     const std::string_view stamp = detail::stamp_of(line);

@@ -109,13 +109,14 @@ void prune_log(platform::Screen& screen, std::string_view log_file_name,
     bool archiving = true;
     float n = 1;
     float next_count = 10;  // the next multiple of 10, without a division per line
+    ProgressCount count;
     while (!reader.at_end()) {
       const std::string_view line = reader.next_line();
       n += 1;
       if (n == next_count) {
         next_count += 10;
-        screen.locate(25, 45);
-        write_progress_count(screen, n);
+        // Nothing else writes to the screen during the copy.
+        count.show(screen, 25, 45, n);
         if (context.progress) context.progress();
       }
       if (archiving && month_of(line) == next_month) {
