@@ -47,14 +47,21 @@ class LineReader {
   // The next line without its end. The view stays valid until the next call
   // of at_end or next_line. At the end: ErrorStop "Input past end of file".
   std::string_view next_line() {
-    // The common case inline: the line ends at a CR in the block already
-    // scanned. A NUL or Ctrl-Z before the CR, or a line start at a Ctrl-Z,
-    // is a special byte first and goes the long way.
+    // The common case inline: the line ends at a CR that the block scan
+    // finds. A NUL or Ctrl-Z before the CR, or a line start at a Ctrl-Z, is
+    // a special byte first and goes the long way, as does a line start at
+    // the end of the buffer.
     const std::size_t from = pos_;
-    if (block_start_ != no_block && from >= block_start_ && from - block_start_ < block && !pending_lf_ &&
-        !ctrl_z_) {
-      const std::uint64_t bits = block_bits_ & (~std::uint64_t{0} << (from - block_start_));
+    if (block_start_ != no_block && from >= block_start_ && from - block_start_ < block && from < end_ &&
+        !pending_lf_ && !ctrl_z_) {
+      std::uint64_t bits = block_bits_ & (~std::uint64_t{0} << (from - block_start_));
+      // The following blocks lie wholly after the line's start.
+      while (bits == 0 && block_start_ + block < end_) {
+        block_start_ += block;
+        bits = block_bits_ = specials_in_block(block_start_);
+      }
       if (bits != 0) {
+        block_bits_ = bits;
         const std::size_t stop = block_start_ + static_cast<std::size_t>(std::countr_zero(bits));
         if (buffer_[stop] == '\r') {
           after_cr(stop + 1);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,29 @@ TEST(LineReader, SpecialBytesNearBlockAndBufferEdges) {
         EXPECT_EQ(read_all(reader), expected)
             << "byte " << static_cast<int>(special) << " at " << at << ", buffer " << size;
       }
+    }
+  }
+}
+
+// Lines of every length up to a few blocks, NULs and lone LFs among them,
+// and the file's Ctrl-Z at the end, against the plain rules.
+TEST(LineReader, MixedLinesAgreeWithThePlainRules) {
+  std::mt19937 rng(26);
+  for (int round = 0; round < 20; ++round) {
+    std::string bytes;
+    while (bytes.size() < 3000) {
+      const int length = static_cast<int>(rng() % 200);
+      for (int i = 0; i < length; ++i) {
+        const unsigned r = rng() % 100;
+        bytes += r == 0 ? '\0' : r == 1 ? '\n' : static_cast<char>('a' + r % 26);
+      }
+      bytes += rng() % 10 == 0 ? "\r" : "\r\n";
+    }
+    if (round % 2 == 1) bytes += "\x1a" "after the end\r\n";
+    const std::vector<std::string> expected = split_plainly(bytes);
+    for (const std::size_t size : {std::size_t{7}, std::size_t{64}, std::size_t{100}, std::size_t{1000}, std::size_t{4096}}) {
+      LineReader reader(bytes, size);
+      ASSERT_EQ(read_all(reader), expected) << "round " << round << ", buffer " << size;
     }
   }
 }
