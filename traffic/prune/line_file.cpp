@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "traffic/prune/file_fault.h"
 
@@ -44,7 +45,7 @@ LineFile::LineFile(const std::string& path, Create how, const FileId* spare,
     fd_ = -1;
     throw FileFault{error_number};
   }
-  buffer_.reserve(capacity_);
+  buffer_ = std::make_unique_for_overwrite<char[]>(capacity_);
 }
 
 LineFile::~LineFile() {
@@ -65,13 +66,13 @@ void LineFile::write_all(const char* data, std::size_t size) {
 }
 
 void LineFile::flush() {
-  if (buffer_.empty()) return;
-  write_all(buffer_.data(), buffer_.size());
-  buffer_.clear();
+  if (used_ == 0) return;
+  write_all(buffer_.get(), used_);
+  used_ = 0;
 }
 
 void LineFile::write_line(std::string_view line) {
-  if (buffer_.size() + line.size() + 2 > capacity_) {
+  if (used_ + line.size() + 2 > capacity_) {
     flush();
     // A line longer than the buffer goes out directly, not through a copy.
     if (line.size() + 2 > capacity_) {
@@ -79,8 +80,11 @@ void LineFile::write_line(std::string_view line) {
       line = {};
     }
   }
-  buffer_.append(line);
-  buffer_.append("\r\n");
+  if (!line.empty()) std::memcpy(buffer_.get() + used_, line.data(), line.size());
+  used_ += line.size();
+  buffer_[used_] = '\r';
+  buffer_[used_ + 1] = '\n';
+  used_ += 2;
 }
 
 void LineFile::close() {

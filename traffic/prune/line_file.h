@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -47,7 +48,8 @@ class LineFile {
 
   int fd_ = -1;
   std::size_t capacity_;
-  std::string buffer_;
+  std::unique_ptr<char[]> buffer_;  // a plain array: two appends a line
+  std::size_t used_ = 0;
 };
 
 }  // namespace traffic::prune
