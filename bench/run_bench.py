@@ -148,6 +148,10 @@ def main():
         log = os.path.join(big_dir, "LOG.KV")
         copy = os.path.join(work, "copy.tmp")
 
+        def copied(sample):
+            os.remove(copy)
+            return sample
+
         def traffic_run(cwd, remove=False, suppress=True, terminal=False):
             def run():
                 write_settings(cwd, remove, suppress)
@@ -162,13 +166,16 @@ def main():
                     if os.path.exists(os.path.join(cwd, "LOG.KV")):
                         os.remove(os.path.join(cwd, "LOG.KV"))
                     os.replace(clean_keep, os.path.join(cwd, "LOG.KV"))
+                # Written files go at once, before the kernel starts writing
+                # them back to disk and throttles whoever writes next.
+                clean(cwd)
                 return sample
             return run
 
         kinds = [
             ("true", lambda: timed(["true"], work)[0]),
             ("wc -l", lambda: timed(["wc", "-l", log], work)[0]),
-            ("cp", lambda: timed(["cp", log, copy], work)[0]),
+            ("cp", lambda: copied(timed(["cp", log, copy], work)[0])),
             ("traffic, printer off", traffic_run(big_dir)),
             ("traffic, printer on", traffic_run(big_dir, suppress=False)),
             ("traffic, removal", traffic_run(big_dir, remove=True)),
