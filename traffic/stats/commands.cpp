@@ -55,7 +55,10 @@ CodeKind code_kind(std::string_view line, std::size_t at) {
   const std::uint8_t one = code_tables.first[static_cast<unsigned char>(line[at])];
   const std::uint8_t two =
       at + 1 < line.size() ? code_tables.second[static_cast<unsigned char>(line[at + 1])] : std::uint8_t{0};
-  return static_cast<CodeKind>(((one & two & (upper | lower)) != 0 ? two : one) & kind_bits);
+  // Chosen by mask, not by a branch: a compiled branch here guessed wrong
+  // at every other send command.
+  const unsigned two_characters = 0u - static_cast<unsigned>((one & two & (upper | lower)) != 0);
+  return static_cast<CodeKind>(((two & two_characters) | (one & ~two_characters)) & kind_bits);
 }
 
 void write_task_not_found(TextOutput& out, float task, float line_number, std::string_view line) {
