@@ -1,15 +1,9 @@
 #!/usr/bin/env bash
-# Builds both presets from scratch-or-incrementally and runs every test.
+# Builds every preset and runs every test: each fuzz target briefly, then the
+# test suites of the release build and of the debug build with sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BBS_NEED_FUZZ=1 ./scripts/setup.sh
-for preset in release debug; do
-  echo "== $preset: configure and build"
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset"
-  echo "== $preset: tests"
-  ctest --preset "$preset"
-done
 
 # Each fuzz target for a short fixed time on a copy of its seed corpus (the
 # seeds stay as committed); any finding fails the run.
@@ -34,4 +28,12 @@ for seeds in fuzz/corpus/*/; do
     exit 1
   fi
   grep -E '^stat::(number_of_executed_units|average_exec_per_sec)' "$work/$target.log" || true
+done
+
+for preset in release debug; do
+  echo "== $preset: configure and build"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset"
+  echo "== $preset: tests"
+  ctest --preset "$preset"
 done

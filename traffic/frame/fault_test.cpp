@@ -357,6 +357,9 @@ TEST(TrafficFaults, OneGigabyteLineIsListedWholeAndTheRunEnds) {
   if (sanitized) GTEST_SKIP() << "too slow under the sanitizers; the release build runs it";
   constexpr std::size_t giant = std::size_t{1} << 30;
   TestDir dir;
+  // The log and the printer copy each hold the whole line.
+  if (fs::space(dir.path()).available < 4 * giant)
+    GTEST_SKIP() << "needs 4 GiB free in " << dir.path() << " for the log and LPT1";
   dir.write("TRAFFIC.DAT", "N0CALL\r\nLOG.KV\r\n 0 \r\n 0 \r\n");
   const std::string before_line = "880601 01243  3CONNECTED on 0 K0JF\r\n";
   const std::string after_line = "\r\n880601 01263  3DISCONNECTED on 0 K0JF\r\n" + july_line;
