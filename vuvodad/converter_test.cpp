@@ -11,12 +11,12 @@
 #include "platform/failure.h"
 #include "platform/keyboard.h"
 #include "platform/view.h"
-#include "vuvodad/scratch_folder.h"
+#include "platform/testing/program_run.h"
 
 namespace vuvodad {
 namespace {
 
-using testing::ScratchFolder;
+using ScratchFolder = platform::testing::TempFolder;
 
 // Answers given one by one; each may first change the files, as an
 // operator could while the program waits for a key.

@@ -8,12 +8,12 @@
 #include <cerrno>
 #include <csignal>
 
-#include "vuvodad/scratch_folder.h"
+#include "platform/testing/program_run.h"
 
 namespace vuvodad {
 namespace {
 
-using testing::ScratchFolder;
+using ScratchFolder = platform::testing::TempFolder;
 
 int stop_code(const std::function<void()>& operation) {
   try {

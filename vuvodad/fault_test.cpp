@@ -2,54 +2,25 @@
 // question, output files that cannot be created. Each run ends with its
 // message and a non-zero status, and the state files stay as they were.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
 
-#include "vuvodad/scratch_folder.h"
+#include "platform/testing/program_run.h"
 
 namespace vuvodad {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ScratchFolder;
+using ScratchFolder = platform::testing::TempFolder;
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using Outcome = platform::testing::ProgramRun;
 
 Outcome run_vuvodad(const ScratchFolder& folder, const std::string& input) {
-  ScratchFolder io;
-  io.write("in", input);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    if (::chdir(folder.path().c_str()) != 0) ::_exit(126);
-    const int in = ::open((io.path() / "in").c_str(), O_RDONLY);
-    const int out = ::open((io.path() / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int err = ::open((io.path() / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (in < 0 || out < 0 || err < 0) ::_exit(126);
-    ::dup2(in, 0);
-    ::dup2(out, 1);
-    ::dup2(err, 2);
-    ::execl(VUVODAD_BINARY, VUVODAD_BINARY, static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  Outcome o;
-  int status = 0;
-  if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)) {
-    o.status = WEXITSTATUS(status);
-  }
-  o.out = io.read("out");
-  o.err = io.read("err");
-  return o;
+  return platform::testing::run_program(VUVODAD_BINARY, folder.path(), input);
 }
 
 std::map<std::string, std::string> state_files(const ScratchFolder& folder) {

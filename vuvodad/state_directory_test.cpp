@@ -6,12 +6,12 @@
 #include <filesystem>
 
 #include "vuvodad/dos_files.h"
-#include "vuvodad/scratch_folder.h"
+#include "platform/testing/program_run.h"
 
 namespace vuvodad {
 namespace {
 
-using testing::ScratchFolder;
+using ScratchFolder = platform::testing::TempFolder;
 
 TEST(StateDirectory, OrdinaryFilesInByteOrder) {
   ScratchFolder folder;

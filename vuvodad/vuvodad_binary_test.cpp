@@ -1,59 +1,25 @@
 // The real program, run in a scratch folder with its answers piped in.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "vuvodad/scratch_folder.h"
+#include "platform/testing/program_run.h"
 
 namespace vuvodad {
 namespace {
 
-using testing::ScratchFolder;
+using ScratchFolder = platform::testing::TempFolder;
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using Outcome = platform::testing::ProgramRun;
 
-// Runs the program in `folder` with `input` on stdin; stdout and stderr
-// are kept in files beside the folder.
-Outcome run_program(const ScratchFolder& folder, const std::string& input,
+// Runs the program in `folder` with `input` on stdin.
+Outcome run_vuvodad(const ScratchFolder& folder, const std::string& input,
                     const std::vector<std::string>& arguments = {}) {
-  ScratchFolder io;
-  io.write("in", input);
-  const std::string binary = VUVODAD_BINARY;
-  const pid_t child = ::fork();
-  if (child == 0) {
-    if (::chdir(folder.path().c_str()) != 0) ::_exit(126);
-    const int in = ::open((io.path() / "in").c_str(), O_RDONLY);
-    const int out = ::open((io.path() / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int err = ::open((io.path() / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (in < 0 || out < 0 || err < 0) ::_exit(126);
-    ::dup2(in, 0);
-    ::dup2(out, 1);
-    ::dup2(err, 2);
-    std::vector<char*> argv{const_cast<char*>(binary.c_str())};
-    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv(binary.c_str(), argv.data());
-    ::_exit(127);
-  }
-  Outcome outcome;
-  int status = 0;
-  if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)) {
-    outcome.status = WEXITSTATUS(status);
-  }
-  outcome.out = io.read("out");
-  outcome.err = io.read("err");
-  return outcome;
+  return platform::testing::run_program(VUVODAD_BINARY, folder.path(), input, arguments);
 }
 
 std::size_t count(const std::string& text, const std::string& part) {
@@ -94,7 +60,7 @@ TEST(VuvodadProgram, LookupFilesFromPipedAnswers) {
   for (const Case& c : cases) {
     ScratchFolder folder;
     for (const auto& [name, bytes] : c.veska) folder.write(std::filesystem::path("VESKA") / name, bytes);
-    const Outcome outcome = run_program(folder, c.input);
+    const Outcome outcome = run_vuvodad(folder, c.input);
     EXPECT_EQ(outcome.status, 0) << c.what << "\n" << outcome.err;
     EXPECT_EQ(folder.read("HLOOKUP.KV"), c.lookup) << c.what;
     EXPECT_FALSE(folder.exists("FILE.DAT")) << c.what;
@@ -109,7 +75,7 @@ TEST(VuvodadProgram, QuestionsInTheTranscript) {
   ScratchFolder folder;
   folder.write("VESKA/AL", "ALPHA\r\n");
   folder.write("VESKA/NY.OLD", "ALBANY\r\n");
-  const Outcome outcome = run_program(folder, "x\nY\nN\n.NY.SE.USA.NA\n");
+  const Outcome outcome = run_vuvodad(folder, "x\nY\nN\n.NY.SE.USA.NA\n");
   EXPECT_EQ(outcome.status, 0);
   // The transcript drops the blanks at the ends of rows.
   EXPECT_EQ(count(outcome.out, "\nHierarchival Address for, [   AL]  -  .AL.USA.NA  Y/N?\n"), 2u)
@@ -126,7 +92,7 @@ TEST(VuvodadProgram, InputEndingDuringAQuestionKeepsTheLinesWritten) {
   ScratchFolder folder;
   folder.write("VESKA/AL", al_file);
   folder.write("VESKA/NY", "ALBANY\r\n");
-  const Outcome outcome = run_program(folder, "Y\n");
+  const Outcome outcome = run_vuvodad(folder, "Y\n");
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(folder.read("HLOOKUP.KV"), "    ALPHA .AL.USA.NA\r\n BRAVO-12 .AL.USA.NA\r\n");
   EXPECT_NE(outcome.err.find("HLOOKUP.KV holds the lines written so far"), std::string::npos)
@@ -138,7 +104,7 @@ TEST(VuvodadProgram, RuntimeErrorEndsWithItsNumber) {
   ScratchFolder folder;
   folder.write("VESKA/AL", al_file);
   std::filesystem::create_directories(folder.path() / "HLOOKUP.KV" / "inside");
-  const Outcome outcome = run_program(folder, "Y\n");
+  const Outcome outcome = run_vuvodad(folder, "Y\n");
   EXPECT_EQ(outcome.status, 5);
   EXPECT_NE(outcome.out.find("\nRuntime error 005 at create of A:\\HLOOKUP.KV.\n"), std::string::npos)
       << outcome.out;
@@ -149,7 +115,7 @@ TEST(VuvodadProgram, OddNamesReachNeitherTerminalNorFileDat) {
   folder.write("VESKA/AL", "ALPHA\r\n");
   folder.write("VESKA/N\x1b[2J", "X\r\n");  // a state name, shown as glyphs
   folder.write("VESKA/N\nJ", "X\r\n");      // no state name: left out
-  const Outcome outcome = run_program(folder, "Y\nY\n");
+  const Outcome outcome = run_vuvodad(folder, "Y\nY\n");
   EXPECT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_EQ(folder.read("HLOOKUP.KV"), "    ALPHA .AL.USA.NA\r\n        X .N\x1b.USA.NA\r\n");
   EXPECT_EQ(outcome.out.find('\x1b'), std::string::npos);
@@ -172,7 +138,7 @@ TEST(VuvodadProgram, Arguments) {
       {{"--help", "x"}, 2, false},
   };
   for (const Case& c : cases) {
-    const Outcome outcome = run_program(folder, "", c.arguments);
+    const Outcome outcome = run_vuvodad(folder, "", c.arguments);
     EXPECT_EQ(outcome.status, c.status) << c.arguments[0];
     EXPECT_EQ(outcome.out.empty(), !c.on_stdout) << c.arguments[0];
     EXPECT_EQ(outcome.err.empty(), c.on_stdout) << c.arguments[0];
@@ -181,7 +147,7 @@ TEST(VuvodadProgram, Arguments) {
     }
   }
   EXPECT_FALSE(folder.exists("HLOOKUP.KV"));
-  EXPECT_EQ(run_program(folder, "", {"--version"}).out, "vuvodad 1.1\n");
+  EXPECT_EQ(run_vuvodad(folder, "", {"--version"}).out, "vuvodad 1.1\n");
 }
 
 }  // namespace

@@ -3,24 +3,19 @@
 // follow whole runs through the binary: answers piped in one per line, the
 // transcript captured, files read back byte for byte.
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/testing/program_run.h"
+
 namespace traffic::testing {
 
-struct RunOutcome {
-  int status = -1;
-  std::string out;  // the screen transcript
-  std::string err;
-};
+using RunOutcome = platform::testing::ProgramRun;
+using TestDir = platform::testing::WorkingFolder;
 
+// For the shell commands that make test data.
 inline std::string shell_quoted(const std::string& s) {
   std::string q = "'";
   for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -28,42 +23,23 @@ inline std::string shell_quoted(const std::string& s) {
 }
 
 inline std::string read_bytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  return platform::testing::read_file(file);
 }
 
 inline void write_bytes(const std::filesystem::path& file, const std::string& bytes) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << bytes;
-  if (!out) throw std::runtime_error("cannot write " + file.string());
+  platform::testing::write_file(file, bytes);
 }
 
-// Runs the program in `work` with `answers` on standard input. The answers
-// and the transcript live in `side`, so that a run on a full disk still has
-// its transcript.
+// Runs the program in `dir` with `answers` on standard input.
+inline RunOutcome run_traffic(const TestDir& dir, const std::string& answers,
+                              const std::vector<std::string>& args = {}) {
+  return platform::testing::run_program(TRAFFIC_BINARY, dir.path(), answers, args);
+}
+
+// The same in `work`, with the answers and the transcript in `side`.
 inline RunOutcome run_traffic_in(const std::filesystem::path& work, const std::string& answers,
                                  const std::filesystem::path& side) {
-  const auto in = side / ".answers";
-  const auto out = side / ".out";
-  const auto err = side / ".err";
-  write_bytes(in, answers);
-  // Appended piece by piece: GCC 12 warns falsely on "text" + std::string.
-  std::string cmd = "cd ";
-  cmd += shell_quoted(work.string());
-  cmd += " && ";
-  cmd += shell_quoted(TRAFFIC_BINARY);
-  cmd += " <";
-  cmd += shell_quoted(in.string());
-  cmd += " >";
-  cmd += shell_quoted(out.string());
-  cmd += " 2>";
-  cmd += shell_quoted(err.string());
-  const int raw = std::system(cmd.c_str());
-  RunOutcome o;
-  o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  o.out = read_bytes(out);
-  o.err = read_bytes(err);
-  return o;
+  return platform::testing::run_program(TRAFFIC_BINARY, work, answers, {}, side);
 }
 
 // The source tree's root, found from this header's own place.

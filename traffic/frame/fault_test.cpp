@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "traffic/frame/test_dir.h"
+#include "traffic/frame/binary_run.h"
 
 namespace traffic {
 namespace {
@@ -29,39 +29,8 @@ namespace {
 namespace fs = std::filesystem;
 using testing::TestDir;
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-// Runs the program in `dir` with `answers` piped in. Its standard streams
-// go to files outside `dir`, so they are no operator's files.
-Outcome run_traffic(const TestDir& dir, const std::string& answers) {
-  TestDir io;
-  io.write("in", answers);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    if (::chdir(dir.path().c_str()) != 0) ::_exit(126);
-    const int in = ::open((io.path() / "in").c_str(), O_RDONLY);
-    const int out = ::open((io.path() / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int err = ::open((io.path() / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (in < 0 || out < 0 || err < 0) ::_exit(126);
-    ::dup2(in, 0);
-    ::dup2(out, 1);
-    ::dup2(err, 2);
-    ::execl(TRAFFIC_BINARY, TRAFFIC_BINARY, static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  Outcome o;
-  int status = 0;
-  if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)) {
-    o.status = WEXITSTATUS(status);
-  }
-  o.out = io.read("out");
-  o.err = io.read("err");
-  return o;
-}
+using Outcome = testing::RunOutcome;
+using testing::run_traffic;
 
 // The bytes of every regular file in the folder (symlinks and folders are
 // the fault set-ups, not the operator's data).

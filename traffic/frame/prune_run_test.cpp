@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "traffic/frame/binary_run.h"
-#include "traffic/frame/test_dir.h"
 
 namespace traffic {
 namespace {

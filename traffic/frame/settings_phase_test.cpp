@@ -7,14 +7,14 @@
 
 #include "platform/console.h"
 #include "platform/failure.h"
+#include "platform/testing/program_run.h"
 #include "traffic/frame/run.h"
-#include "traffic/frame/test_dir.h"
 #include "traffic/text/error_stop.h"
 
 namespace traffic {
 namespace {
 
-using testing::TestDir;
+using TestDir = platform::testing::WorkingFolder;
 
 // The text of a row from a column (both from 1), trailing blanks dropped.
 std::string text_at(const platform::Screen& screen, int row, int col) {

@@ -2,73 +2,22 @@
 // transcript on standard output, in a fresh directory each time.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "traffic/frame/test_dir.h"
+#include "traffic/frame/binary_run.h"
 
 namespace traffic {
 namespace {
 
 using testing::TestDir;
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string quoted(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-// Runs the program in `dir` with `answers` on standard input.
-Outcome run_traffic(const TestDir& dir, const std::string& answers,
-                    const std::vector<std::string>& args = {}) {
-  const auto in = dir.path() / ".answers";
-  const auto out = dir.path() / ".out";
-  const auto err = dir.path() / ".err";
-  dir.write(".answers", answers);
-  // Appended piece by piece: GCC 12 warns falsely on "text" + std::string.
-  std::string cmd = "cd ";
-  cmd += quoted(dir.path().string());
-  cmd += " && ";
-  cmd += quoted(TRAFFIC_BINARY);
-  for (const auto& a : args) {
-    cmd += ' ';
-    cmd += quoted(a);
-  }
-  cmd += " <";
-  cmd += quoted(in.string());
-  cmd += " >";
-  cmd += quoted(out.string());
-  cmd += " 2>";
-  cmd += quoted(err.string());
-  const int raw = std::system(cmd.c_str());
-  Outcome o;
-  o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  o.out = dir.read(".out");
-  o.err = dir.read(".err");
-  return o;
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1) {
-    std::string line = text.substr(start, nl - start);
-    line.erase(line.find_last_not_of(' ') + 1);
-    lines.push_back(line);
-  }
-  return lines;
-}
+using Outcome = testing::RunOutcome;
+using testing::run_traffic;
+using testing::transcript_rows;
 
 bool has(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
@@ -107,7 +56,7 @@ TEST(TrafficBinaryTest, FirstRunWritesTheSettingsFileAndReports) {
   EXPECT_EQ(dir.read("TRAFFIC.DAT"), "N0CALL\r\nLOG.KV\r\n 0 \r\n 0 \r\n");
   // The transcript holds the rows in screen order: the dialog's rows were
   // blanked, the settings screen stands on rows 8 to 14.
-  const std::vector<std::string> rows = lines_of(o.out);
+  const std::vector<std::string> rows = transcript_rows(o.out);
   ASSERT_GT(rows.size(), 16u);
   EXPECT_EQ(rows[0], std::string(31, ' ') + "LOG FILE ANALYZER");
   EXPECT_EQ(rows[4], "");
@@ -180,7 +129,7 @@ TEST(TrafficBinaryTest, EmptyLogIsAnErrorStop) {
     EXPECT_NE(o.status, 0);
     EXPECT_TRUE(has(o.out, "Input past end of file"));
     EXPECT_TRUE(has(o.out, "Hit any key to return to system"));
-    EXPECT_FALSE(has(dir.read("LPT1"), "LOG FILE ERRORS"));
+    EXPECT_FALSE(has(dir.read_or_empty("LPT1"), "LOG FILE ERRORS"));
     EXPECT_FALSE(has(o.out, "DONE."));
   }
 }
@@ -289,7 +238,7 @@ TEST(TrafficBinaryTest, BadLinesListedOnTheScreen) {
   const Outcome o = run_traffic(dir, "\n");
   ASSERT_EQ(o.status, 0) << o.err;
   EXPECT_FALSE(dir.exists("LPT1"));
-  const std::vector<std::string> rows = lines_of(o.out);
+  const std::vector<std::string> rows = transcript_rows(o.out);
   ASSERT_GE(rows.size(), b.entries.size());
   // The list starts the screen after its clear and runs on row by row.
   const auto first = std::find(rows.begin(), rows.end(), b.entries[0]);

@@ -6,14 +6,14 @@
 #include <cerrno>
 
 #include "traffic/prune/file_fault.h"
-#include "traffic/prune/test_files.h"
+#include "platform/testing/program_run.h"
 
 namespace traffic::prune {
 namespace {
 
-using testing::read_file;
-using testing::TempDir;
-using testing::write_file;
+using platform::testing::read_file;
+using TempDir = platform::testing::TempFolder;
+using platform::testing::write_file;
 
 int fault_of(const auto& action) {
   try {

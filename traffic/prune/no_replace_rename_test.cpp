@@ -5,15 +5,15 @@
 
 #include <cerrno>
 
-#include "traffic/prune/test_files.h"
+#include "platform/testing/program_run.h"
 
 namespace traffic::prune {
 namespace {
 
-using testing::exists;
-using testing::read_file;
-using testing::TempDir;
-using testing::write_file;
+using platform::testing::path_exists;
+using platform::testing::read_file;
+using TempDir = platform::testing::TempFolder;
+using platform::testing::write_file;
 
 struct Way {
   const char* name;
@@ -37,7 +37,7 @@ TEST_P(RenameWays, MovesTheFileWhenTheTargetIsFree) {
   const int result = GetParam().rename(dir / "LOG.KV", dir / "LOG.BAK");
   if (result == ENOTSUP) GTEST_SKIP() << "this file system cannot rename this way";
   ASSERT_EQ(result, 0);
-  EXPECT_FALSE(exists(dir / "LOG.KV"));
+  EXPECT_FALSE(path_exists(dir / "LOG.KV"));
   EXPECT_EQ(read_file(dir / "LOG.BAK"), "the log\r\n");
 }
 
@@ -66,7 +66,7 @@ TEST_P(RenameWays, AMissingSourceLeavesNoTargetBehind) {
   const int result = GetParam().rename(dir / "LOG.KV", dir / "LOG.BAK");
   if (result == ENOTSUP) GTEST_SKIP() << "this file system cannot rename this way";
   EXPECT_EQ(result, ENOENT);
-  EXPECT_FALSE(exists(dir / "LOG.BAK"));
+  EXPECT_FALSE(path_exists(dir / "LOG.BAK"));
 }
 
 TEST_P(RenameWays, AcrossFileSystemsIsRefusedAndChangesNothing) {
@@ -81,7 +81,7 @@ TEST_P(RenameWays, AcrossFileSystemsIsRefusedAndChangesNothing) {
   if (result == ENOTSUP) GTEST_SKIP() << "this file system cannot rename this way";
   EXPECT_EQ(result, EXDEV);
   EXPECT_EQ(read_file(there / "LOG.KV"), "the log\r\n");
-  EXPECT_FALSE(exists(here / "LOG.BAK"));
+  EXPECT_FALSE(path_exists(here / "LOG.BAK"));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWay, RenameWays, ::testing::ValuesIn(ways),

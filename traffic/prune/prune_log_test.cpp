@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "traffic/prune/test_files.h"
+#include "platform/testing/program_run.h"
 
 namespace traffic {
 namespace {
 
-using prune::testing::exists;
-using prune::testing::read_file;
-using prune::testing::TempDir;
-using prune::testing::write_file;
+using platform::testing::path_exists;
+using platform::testing::read_file;
+using TempDir = platform::testing::TempFolder;
+using platform::testing::write_file;
 using namespace std::string_literals;
 
 // Runs pruning in `dir`; the message and note of a failure, else "".
@@ -95,7 +95,7 @@ TEST_P(Split, ArchivesTheMonthAndKeepsTheRest) {
 
   EXPECT_EQ(read_file(dir / "LOG.BAK"), c.log);
   EXPECT_EQ(read_file(dir / c.archive_name), c.archive);
-  ASSERT_EQ(exists(dir / "LOG.KV"), c.has_new_log);
+  ASSERT_EQ(path_exists(dir / "LOG.KV"), c.has_new_log);
   if (c.has_new_log) {
     EXPECT_EQ(read_file(dir / "LOG.KV"), c.new_log);
   }
@@ -163,7 +163,7 @@ TEST(PruneLog, LogInAnotherDirectory) {
     EXPECT_EQ(read_file(dir / "LOG.BAK"), log);
     EXPECT_EQ(read_file(dir / "LOG.806"), "880601 0001 a\r\n");
     EXPECT_EQ(read_file(dir / "bbs/LOG.KV"), "880701 0000 b\r\n");
-    EXPECT_FALSE(exists(dir / "bbs/LOG.BAK"));
+    EXPECT_FALSE(path_exists(dir / "bbs/LOG.BAK"));
   }
 }
 
@@ -188,7 +188,7 @@ TEST(PruneLog, AnExistingBackupStopsBeforeAnythingChanges) {
     if (c.other_backup) {
       EXPECT_EQ(read_file(dir / "LOG.BAK"), c.other_backup);
     }
-    EXPECT_FALSE(exists(dir / "LOG.806"));
+    EXPECT_FALSE(path_exists(dir / "LOG.806"));
   }
 }
 
