@@ -16,8 +16,6 @@ void Screen::clear() {
   ++version_;
 }
 
-void Screen::set_colour(int colour) { colour_ = colour & 31; }
-
 void Screen::locate(int row, int col) {
   row_ = std::clamp(row, 1, rows);
   col_ = std::clamp(col, 1, cols);

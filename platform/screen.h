@@ -39,7 +39,9 @@ class Screen {
   Screen();
 
   void clear();                       // blanks in the current colour, cursor to 1,1
-  void set_colour(int colour);        // 0-15, +16 blink; others are masked to 0-31
+  // 0-15, +16 blink; others are masked to 0-31. Inline: the reading pass
+  // sets a colour on nearly every line.
+  void set_colour(int colour) { colour_ = colour & 31; }
   int colour() const { return colour_; }
 
   void locate(int row, int col);      // both from 1; clamped to the screen
