@@ -10,7 +10,8 @@ namespace {
 
 std::vector<float> values(bool whole) {
   std::vector<float> v;
-  for (int i = 0; i < 4096; ++i) v.push_back(whole ? static_cast<float>(i * 37 % 100000) : static_cast<float>(i) / 7.0f + 0.01f);
+  for (int i = 0; i < 4096; ++i)
+    v.push_back(whole ? static_cast<float>(i * 37 % 100000) : static_cast<float>(i) / 7.0f + 0.01f);
   return v;
 }
 

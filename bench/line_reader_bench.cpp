@@ -22,21 +22,26 @@ constexpr std::size_t chunk = traffic::LineReader::default_buffer_size;
 // Log-like lines: time stamp, task, channel, event text of varying length.
 std::string make_log_file() {
   const auto path = std::filesystem::temp_directory_path() / "line_reader_bench.log";
-  if (std::filesystem::exists(path) && std::filesystem::file_size(path) >= target_bytes) return path.string();
+  if (std::filesystem::exists(path) && std::filesystem::file_size(path) >= target_bytes)
+    return path.string();
   std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "wb"), &std::fclose);
   if (!f) throw std::runtime_error("cannot create " + path.string());
-  static const char* const events[] = {
-      "CONNECTED to W1AW", "DISCONNECTED W1AW", "LINK RESET", "R 1234",
-      "S WA2XYZ @ KV1BBS.#NEWENG.MA.USA.NA", "K 4711", "LINK FAILURE with N0CALL-3",
-      "F> ATTEMPTING FORWARD TO KB1ABC"};
+  static const char* const events[] = {"CONNECTED to W1AW",
+                                       "DISCONNECTED W1AW",
+                                       "LINK RESET",
+                                       "R 1234",
+                                       "S WA2XYZ @ KV1BBS.#NEWENG.MA.USA.NA",
+                                       "K 4711",
+                                       "LINK FAILURE with N0CALL-3",
+                                       "F> ATTEMPTING FORWARD TO KB1ABC"};
   std::size_t written = 0;
   unsigned n = 0;
   char line[160];
   while (written < target_bytes) {
     const unsigned minute = n / 7;
-    const int len = std::snprintf(line, sizeof line, "88%02u%02u %02u%02u %u %u%s\r\n", 1 + (minute / 44640) % 12,
-                                  1 + (minute / 1440) % 28, (minute / 60) % 24, minute % 60, n % 8, 1 + n % 4,
-                                  events[n % 8]);
+    const int len = std::snprintf(line, sizeof line, "88%02u%02u %02u%02u %u %u%s\r\n",
+                                  1 + (minute / 44640) % 12, 1 + (minute / 1440) % 28,
+                                  (minute / 60) % 24, minute % 60, n % 8, 1 + n % 4, events[n % 8]);
     std::fwrite(line, 1, static_cast<std::size_t>(len), f.get());
     written += static_cast<std::size_t>(len);
     ++n;
@@ -96,7 +101,8 @@ void BM_LineReader(benchmark::State& state) {
     }
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
-  state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
+  state.counters["lines/s"] =
+      benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
 }
 
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);

@@ -32,10 +32,12 @@ std::string make_month() {
   auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
   std::vector<std::string> calls;
   for (int i = 0; i < 250; ++i) {
-    calls.push_back(std::string(1, "WKNA"[i % 4]) + std::string(1, "ABDCK"[i % 5]) + std::to_string(i % 10) +
-                    static_cast<char>('A' + i / 10 % 26) + static_cast<char>('A' + i % 26));
+    calls.push_back(std::string(1, "WKNA"[i % 4]) + std::string(1, "ABDCK"[i % 5]) +
+                    std::to_string(i % 10) + static_cast<char>('A' + i / 10 % 26) +
+                    static_cast<char>('A' + i % 26));
   }
-  static const char* const codes[] = {"R", "R", "R", "R", "S", "SP", "SP", "SB", "ST", "K", "k", "r", "F"};
+  static const char* const codes[] = {"R",  "R",  "R", "R", "S", "SP", "SP",
+                                      "SB", "ST", "K", "k", "r", "F"};
   std::string log;
   int lines = 0;
   char buf[96];
@@ -59,9 +61,12 @@ std::string make_month() {
       for (int c = pick(100); c > 0; --c) {
         line(day, minute, "%d   %-9s:%s %d", task, call.c_str(), codes[pick(13)], pick(9999));
       }
-      if (pick(25) == 0) line(day, minute, "%d  %dLINK RESET on %d %s", task, chan, port, call.c_str());
-      if (pick(30) == 0) line(day, minute, "%d  %dLINK FAILURE port %d %s", task, chan, port, call.c_str());
-      else line(day, minute, "%d  %dDISCONNECTED on %d %s", task, chan, port, call.c_str());
+      if (pick(25) == 0)
+        line(day, minute, "%d  %dLINK RESET on %d %s", task, chan, port, call.c_str());
+      if (pick(30) == 0)
+        line(day, minute, "%d  %dLINK FAILURE port %d %s", task, chan, port, call.c_str());
+      else
+        line(day, minute, "%d  %dDISCONNECTED on %d %s", task, chan, port, call.c_str());
       if (pick(10) == 0) line(day, minute, "2L %dBeacon sent", chan);
       minute += pick(3);
     }
@@ -105,7 +110,8 @@ void BM_SplitLines(benchmark::State& state) {
       ++lines;
     }
   }
-  state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
+  state.counters["lines/s"] =
+      benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
 }
 
 // Classified lines go nowhere: the pass's own work without the statistics.
@@ -130,7 +136,8 @@ void BM_ReadingPass(benchmark::State& state) {
     platform::StringSink printer;
     traffic::ScreenOutput screen_out(screen);
     traffic::PrinterOutput printer_out(printer);
-    traffic::ErrorList errors(screen, suppress ? static_cast<traffic::TextOutput&>(screen_out) : printer_out);
+    traffic::ErrorList errors(
+        screen, suppress ? static_cast<traffic::TextOutput&>(screen_out) : printer_out);
     traffic::PassContext pass{*stats, screen, errors, suppress, [] {}};
     MemorySource source(month());
     traffic::LineReader reader(source);
@@ -144,7 +151,8 @@ void BM_ReadingPass(benchmark::State& state) {
     lines += static_cast<std::size_t>(stats->lines_read);
     benchmark::DoNotOptimize(stats->users[1].msgs_read);
   }
-  state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
+  state.counters["lines/s"] =
+      benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
 }
 
 BENCHMARK(BM_SplitLines)->Unit(benchmark::kMillisecond);

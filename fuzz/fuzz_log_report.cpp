@@ -29,9 +29,12 @@ void check_printer_lines(std::string_view bytes) {
   int column = 0;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     const auto c = static_cast<unsigned char>(bytes[i]);
-    if (c == '\r') column = 0;
-    else if (c == '\b') column = column > 0 ? column - 1 : 0;
-    else if (c >= 32) ++column;
+    if (c == '\r')
+      column = 0;
+    else if (c == '\b')
+      column = column > 0 ? column - 1 : 0;
+    else if (c >= 32)
+      ++column;
     if (column > 130) {
       std::fprintf(stderr, "printer line past column 130 at byte %zu\n", i);
       std::abort();

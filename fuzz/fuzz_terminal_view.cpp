@@ -26,7 +26,9 @@ void check_output(std::string_view out) {
     if (c == 0x1b) {
       if (i + 1 >= out.size() || out[i + 1] != '[') std::abort();
       i += 2;
-      while (i < out.size() && (std::isdigit(static_cast<unsigned char>(out[i])) || out[i] == ';' || out[i] == '?')) ++i;
+      while (i < out.size() &&
+             (std::isdigit(static_cast<unsigned char>(out[i])) || out[i] == ';' || out[i] == '?'))
+        ++i;
       if (i >= out.size() || !csi_final(static_cast<unsigned char>(out[i]))) std::abort();
       ++i;
       continue;
@@ -39,10 +41,14 @@ void check_output(std::string_view out) {
     }
     int extra;
     std::uint32_t cp;
-    if ((c & 0xe0) == 0xc0) extra = 1, cp = c & 0x1f;
-    else if ((c & 0xf0) == 0xe0) extra = 2, cp = c & 0x0f;
-    else if ((c & 0xf8) == 0xf0) extra = 3, cp = c & 0x07;
-    else std::abort();
+    if ((c & 0xe0) == 0xc0)
+      extra = 1, cp = c & 0x1f;
+    else if ((c & 0xf0) == 0xe0)
+      extra = 2, cp = c & 0x0f;
+    else if ((c & 0xf8) == 0xf0)
+      extra = 3, cp = c & 0x07;
+    else
+      std::abort();
     if (i + static_cast<std::size_t>(extra) >= out.size()) std::abort();
     for (int k = 1; k <= extra; ++k) {
       const auto cc = static_cast<unsigned char>(out[i + k]);
@@ -66,14 +72,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t op = data[i];
     const std::uint8_t arg = data[i + 1];
     switch (op % 8) {
-      case 0: screen.set_colour(arg); break;
-      case 1: screen.locate(arg % 32, (arg * 7) % 90); break;
-      case 2: screen.write(std::string_view(reinterpret_cast<const char*>(data + i + 1), std::min<std::size_t>(size - i - 1, arg % 100))); break;
-      case 3: screen.newline(); break;
-      case 4: screen.set_scroll_region(arg & 1 ? platform::ScrollRegion::keep_last_row : platform::ScrollRegion::whole); break;
-      case 5: if (arg % 8 == 0) screen.clear(); break;
-      case 6: view.present(screen); break;
-      default: screen.write(std::string(1, static_cast<char>(arg))); break;
+      case 0:
+        screen.set_colour(arg);
+        break;
+      case 1:
+        screen.locate(arg % 32, (arg * 7) % 90);
+        break;
+      case 2:
+        screen.write(std::string_view(reinterpret_cast<const char*>(data + i + 1),
+                                      std::min<std::size_t>(size - i - 1, arg % 100)));
+        break;
+      case 3:
+        screen.newline();
+        break;
+      case 4:
+        screen.set_scroll_region(arg & 1 ? platform::ScrollRegion::keep_last_row
+                                         : platform::ScrollRegion::whole);
+        break;
+      case 5:
+        if (arg % 8 == 0) screen.clear();
+        break;
+      case 6:
+        view.present(screen);
+        break;
+      default:
+        screen.write(std::string(1, static_cast<char>(arg)));
+        break;
     }
   }
   view.present(screen);

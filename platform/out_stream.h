@@ -10,8 +10,8 @@ namespace platform {
 
 class OutStream {
  public:
-  OutStream() = default;                  // memory: everything stays in memory()
-  explicit OutStream(int fd) : fd_(fd) {} // the descriptor stays open; not owned
+  OutStream() = default;                   // memory: everything stays in memory()
+  explicit OutStream(int fd) : fd_(fd) {}  // the descriptor stays open; not owned
 
   void append(std::string_view bytes) {
     pending_.append(bytes);
@@ -23,7 +23,9 @@ class OutStream {
   void flush();
   bool to_memory() const { return fd_ < 0; }
   const std::string& memory() const { return pending_; }
-  void clear_memory() { if (fd_ < 0) pending_.clear(); }
+  void clear_memory() {
+    if (fd_ < 0) pending_.clear();
+  }
 
  private:
   static constexpr std::size_t flush_size = 1 << 16;

@@ -38,13 +38,13 @@ class Screen {
 
   Screen();
 
-  void clear();                       // blanks in the current colour, cursor to 1,1
+  void clear();  // blanks in the current colour, cursor to 1,1
   // 0-15, +16 blink; others are masked to 0-31. Inline: the reading pass
   // sets a colour on nearly every line.
   void set_colour(int colour) { colour_ = colour & 31; }
   int colour() const { return colour_; }
 
-  void locate(int row, int col);      // both from 1; clamped to the screen
+  void locate(int row, int col);  // both from 1; clamped to the screen
   int row() const { return row_; }
   // 1-80, or 81 after a character went into column 80: the row is full and
   // the next character wraps to the next row (a line end does not add one).
@@ -54,7 +54,7 @@ class Screen {
   // scrolling at the bottom of the scroll region. Every byte is a glyph:
   // no byte is a control code here (line ends go through newline()).
   void write(std::string_view text);
-  void newline();                     // cursor to column 1 of the next row
+  void newline();  // cursor to column 1 of the next row
 
   void set_scroll_region(ScrollRegion region) { region_ = region; }
   ScrollRegion scroll_region() const { return region_; }

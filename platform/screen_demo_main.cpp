@@ -10,9 +10,9 @@
 namespace {
 
 constexpr const char* colour_names[16] = {
-    "black",      "blue",        "green",       "cyan",       "red",           "magenta",
-    "brown",      "light grey",  "dark grey",   "light blue", "light green",   "light cyan",
-    "light red",  "light magenta", "yellow",    "bright white"};
+    "black",     "blue",          "green",     "cyan",        "red",         "magenta",
+    "brown",     "light grey",    "dark grey", "light blue",  "light green", "light cyan",
+    "light red", "light magenta", "yellow",    "bright white"};
 
 void show(platform::Console& console) {
   platform::Screen& s = console.screen();

@@ -49,7 +49,8 @@ TEST(ScreenTest, PlacementIsClampedToTheScreen) {
   struct Case {
     int row, col, want_row, want_col;
   };
-  const Case cases[] = {{1, 1, 1, 1}, {25, 80, 25, 80}, {0, 0, 1, 1}, {30, 99, 25, 80}, {-4, 40, 1, 40}};
+  const Case cases[] = {
+      {1, 1, 1, 1}, {25, 80, 25, 80}, {0, 0, 1, 1}, {30, 99, 25, 80}, {-4, 40, 1, 40}};
   Screen s;
   for (const Case& c : cases) {
     s.locate(c.row, c.col);

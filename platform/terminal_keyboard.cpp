@@ -49,7 +49,7 @@ TerminalKeyboard::TerminalKeyboard(int fd) : fd_(fd) {
   termios raw = saved_;
   raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | ISTRIP);
   raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
-  raw.c_lflag |= ISIG;  // Ctrl-C ends the program, through the restore handler
+  raw.c_lflag |= ISIG;                // Ctrl-C ends the program, through the restore handler
   raw.c_cc[VSUSP] = _POSIX_VDISABLE;  // no stopping half-way with raw mode on
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;

@@ -37,7 +37,9 @@ TEST(LineEditorTest, PrintableKeysBackspaceAndEnter) {
   };
   const Case cases[] = {
       {keys_of("N0CALL\r"), "N0CALL", "N0CALL"},
-      {keys_of("ab\x7f" "c\r"), "ac", "ac"},
+      {keys_of("ab\x7f"
+               "c\r"),
+       "ac", "ac"},
       {keys_of("a\b\b\bz\n"), "z", "z"},
       {{'x', key_function, 27, 1, 200, 'y', key_enter}, "xy", "xy"},
   };

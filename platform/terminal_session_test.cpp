@@ -56,7 +56,9 @@ struct Session {
       output.append(buf, static_cast<std::size_t>(n));
     }
   }
-  void type(const std::string& keys) { ASSERT_EQ(::write(master, keys.data(), keys.size()), ssize_t(keys.size())); }
+  void type(const std::string& keys) {
+    ASSERT_EQ(::write(master, keys.data(), keys.size()), ssize_t(keys.size()));
+  }
   void finish() {
     // Drain while waiting so a full pty buffer cannot hold the child up.
     for (;;) {
@@ -101,7 +103,9 @@ TEST(TerminalSessionTest, RawKeysMakeALineAndAKeyThenTheTerminalIsCooked) {
   });
   ASSERT_TRUE(s.started());
   s.read_until(end_of_first_picture);
-  s.type("ab\x7f" "c\r\x1b[A\r");
+  s.type(
+      "ab\x7f"
+      "c\r\x1b[A\r");
   s.finish();
   ASSERT_TRUE(WIFEXITED(s.status));
   EXPECT_EQ(WEXITSTATUS(s.status), 0);

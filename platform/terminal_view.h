@@ -39,8 +39,8 @@ class TerminalView final : public View {
   std::array<std::array<Cell, 80>, 25> shown_{};
   bool shown_valid_ = false;
   std::uint64_t drawn_version_ = 0;
-  int colour_ = -1;              // selected on the terminal; -1 unknown
-  int row_ = 0;                  // terminal cursor; 0 unknown
+  int colour_ = -1;  // selected on the terminal; -1 unknown
+  int row_ = 0;      // terminal cursor; 0 unknown
   int col_ = 0;
 };
 

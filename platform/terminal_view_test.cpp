@@ -139,9 +139,10 @@ TEST(TerminalViewTest, PaletteMapsToAnsiColoursOnBlack) {
     const char* sequence;
   };
   const Case cases[] = {
-      {0, "\x1b[0;30;40m"},  {1, "\x1b[0;34;40m"},  {2, "\x1b[0;32;40m"},  {3, "\x1b[0;36;40m"},
-      {4, "\x1b[0;31;40m"},  {5, "\x1b[0;35;40m"},  {6, "\x1b[0;33;40m"},  {7, "\x1b[0;37;40m"},
-      {8, "\x1b[0;90;40m"},  {9, "\x1b[0;94;40m"},  {12, "\x1b[0;91;40m"}, {14, "\x1b[0;93;40m"},
+      {0, "\x1b[0;30;40m"},  {1, "\x1b[0;34;40m"},    {2, "\x1b[0;32;40m"},
+      {3, "\x1b[0;36;40m"},  {4, "\x1b[0;31;40m"},    {5, "\x1b[0;35;40m"},
+      {6, "\x1b[0;33;40m"},  {7, "\x1b[0;37;40m"},    {8, "\x1b[0;90;40m"},
+      {9, "\x1b[0;94;40m"},  {12, "\x1b[0;91;40m"},   {14, "\x1b[0;93;40m"},
       {15, "\x1b[0;97;40m"}, {20, "\x1b[0;31;40;5m"}, {26, "\x1b[0;92;40;5m"},
   };
   for (const Case& c : cases) EXPECT_EQ(colour_sequence(c.colour), c.sequence) << c.colour;
@@ -176,9 +177,9 @@ TEST(TerminalViewTest, FinishRestoresTheTerminalAndLeavesTheScreenAbove) {
     const char* tail;
   };
   const Case cases[] = {
-      {3, 4, 1, "\x1b[4;1H"},          // right below the text
-      {3, 10, 5, "\x1b[11;1H"},        // below a cursor that stands after text
-      {25, 25, 9, "\x1b[25;1H\r\n"},   // full screen: one more line
+      {3, 4, 1, "\x1b[4;1H"},         // right below the text
+      {3, 10, 5, "\x1b[11;1H"},       // below a cursor that stands after text
+      {25, 25, 9, "\x1b[25;1H\r\n"},  // full screen: one more line
   };
   for (const Case& c : cases) {
     Drawn d;

@@ -13,8 +13,8 @@ namespace platform {
 
 class TranscriptView final : public View, private ScreenObserver {
  public:
-  TranscriptView() = default;                   // kept in memory
-  explicit TranscriptView(int fd) : out_(fd) {} // written to fd (not owned)
+  TranscriptView() = default;                    // kept in memory
+  explicit TranscriptView(int fd) : out_(fd) {}  // written to fd (not owned)
 
   void attach(Screen& screen) override;
   void present(const Screen& screen) override;

@@ -28,8 +28,10 @@ constexpr std::string_view help_text =
 
 Command parse_command_line(const std::vector<std::string_view>& arguments) {
   if (arguments.empty()) return {Action::run, {}};
-  if (arguments.size() == 1 && arguments[0] == "--help") return {Action::help, std::string(help_text)};
-  if (arguments.size() == 1 && arguments[0] == "--version") return {Action::version, "vuvodad 1.1\n"};
+  if (arguments.size() == 1 && arguments[0] == "--help")
+    return {Action::help, std::string(help_text)};
+  if (arguments.size() == 1 && arguments[0] == "--version")
+    return {Action::version, "vuvodad 1.1\n"};
   const std::string_view bad =
       arguments[0] == "--help" || arguments[0] == "--version" ? arguments[1] : arguments[0];
   return {Action::refuse,

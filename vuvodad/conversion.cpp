@@ -2,9 +2,7 @@
 
 namespace vuvodad {
 
-std::string_view cut(std::string_view text, std::size_t length) {
-  return text.substr(0, length);
-}
+std::string_view cut(std::string_view text, std::size_t length) { return text.substr(0, length); }
 
 std::string right_aligned(std::string_view text, std::size_t width) {
   std::string out;
@@ -32,8 +30,8 @@ std::string lookup_line(std::string_view entry, std::string_view address) {
   return line;
 }
 
-void convert_state(TextReader& state_file, std::string_view state_name,
-                   std::string_view address, platform::ByteSink& out) {
+void convert_state(TextReader& state_file, std::string_view state_name, std::string_view address,
+                   platform::ByteSink& out) {
   state_name = cut(state_name, state_name_length);
   address = cut(address, address_length);
   while (!state_file.at_end()) {

@@ -35,8 +35,8 @@ std::string lookup_line(std::string_view entry, std::string_view address);
 // `out`. A line equal to the state name is no entry: the line after it is
 // taken in its place, even when there is none. Name and address are cut to
 // their field lengths here.
-void convert_state(TextReader& state_file, std::string_view state_name,
-                   std::string_view address, platform::ByteSink& out);
+void convert_state(TextReader& state_file, std::string_view state_name, std::string_view address,
+                   platform::ByteSink& out);
 
 // The same on bytes in memory; returns the lookup lines.
 std::string convert_state_bytes(std::string_view state_file, std::string_view state_name,

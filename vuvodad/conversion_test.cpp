@@ -23,7 +23,8 @@ TEST(Conversion, StateFilesBecomeLookupLines) {
       {"an address of the operator's", "AL", al_file, ".AL.SE.USA.NA",
        "    ALPHA .AL.SE.USA.NA\r\n BRAVO-12 .AL.SE.USA.NA\r\n"},
       {"an empty address", "AL", "ALPHA\r\n", "", "    ALPHA \r\n"},
-      {"entry cut to 9 columns", "AL", "ABCDEFGHIJKL\r\n", ".AL.USA.NA", "ABCDEFGHI .AL.USA.NA\r\n"},
+      {"entry cut to 9 columns", "AL", "ABCDEFGHIJKL\r\n", ".AL.USA.NA",
+       "ABCDEFGHI .AL.USA.NA\r\n"},
       {"last line equal to the state name gives an empty entry", "AL", "ALPHA\r\nAL\r\n",
        ".AL.USA.NA", "    ALPHA .AL.USA.NA\r\n          .AL.USA.NA\r\n"},
       {"state name as the last line without a line end", "AL", "ALPHA\r\nAL", ".AL.USA.NA",
@@ -32,7 +33,8 @@ TEST(Conversion, StateFilesBecomeLookupLines) {
        "    ALPHA .AL.USA.NA\r\n          .AL.USA.NA\r\n    BRAVO .AL.USA.NA\r\n"},
       {"only one line is skipped for the state name", "AL", "AL\r\nAL\r\nX\r\n", ".AL.USA.NA",
        "       AL .AL.USA.NA\r\n        X .AL.USA.NA\r\n"},
-      {"the comparison is case-sensitive", "AL", "al\r\n", ".AL.USA.NA", "       al .AL.USA.NA\r\n"},
+      {"the comparison is case-sensitive", "AL", "al\r\n", ".AL.USA.NA",
+       "       al .AL.USA.NA\r\n"},
       {"a name longer than an entry never matches one", "CALIFORNIA", "CALIFORNIA\r\nLA\r\n",
        ".CA.USA.NA", "CALIFORNI .CA.USA.NA\r\n       LA .CA.USA.NA\r\n"},
       {"a state with an extension", "NY.OLD", "NY.OLD\r\nALBANY\r\n", ".NY.USA.NA",
@@ -42,8 +44,10 @@ TEST(Conversion, StateFilesBecomeLookupLines) {
       {"state name compared after its cut to 14", "ABCDEFGHIJKLMNOP", "ABCDEFGHI\r\n", ".AB.USA.NA",
        "ABCDEFGHI .AB.USA.NA\r\n"},
       {"an empty file gives nothing", "AL", "", ".AL.USA.NA", ""},
-      {"Ctrl-Z ends the entries", "AL", "ALPHA\r\n\x1a" "BRAVO\r\n", ".AL.USA.NA",
-       "    ALPHA .AL.USA.NA\r\n"},
+      {"Ctrl-Z ends the entries", "AL",
+       "ALPHA\r\n\x1a"
+       "BRAVO\r\n",
+       ".AL.USA.NA", "    ALPHA .AL.USA.NA\r\n"},
       {"entries with odd bytes pass through", "AL", "A\0B\xfe\r\n"s, "x", "     A\0B\xfe x\r\n"s},
   };
   for (const Case& c : cases) {

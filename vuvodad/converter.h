@@ -11,8 +11,8 @@
 namespace vuvodad {
 
 struct RunResult {
-  int exit_code = 0;         // 0, or the DOS error number of the stop
-  bool input_ended = false;  // the keyboard input ran out during a question
+  int exit_code = 0;                       // 0, or the DOS error number of the stop
+  bool input_ended = false;                // the keyboard input ran out during a question
   std::vector<std::string> skipped_names;  // state files left out, see StateListing
 };
 

@@ -178,7 +178,9 @@ TEST(Converter, FailedFileOperationsStopWithTheirNumber) {
        [](const ScratchFolder& f) { std::filesystem::remove(f.path() / "FILE.DAT"); }, 2,
        "Runtime error 002 at delete of A:\\FILE.DAT.", al_lines + "   ALBANY .NY.USA.NA\r\n"},
       {"HLOOKUP.KV cannot be created",
-       [](const ScratchFolder& f) { std::filesystem::create_directories(f.path() / "HLOOKUP.KV/x"); },
+       [](const ScratchFolder& f) {
+         std::filesystem::create_directories(f.path() / "HLOOKUP.KV/x");
+       },
        [](auto&) {}, 5, "Runtime error 005 at create of A:\\HLOOKUP.KV.", ""},
   };
   for (const Case& c : cases) {
@@ -186,8 +188,7 @@ TEST(Converter, FailedFileOperationsStopWithTheirNumber) {
     folder.write("VESKA/AL", al_file);
     folder.write("VESKA/NY", "ALBANY\r\n");
     c.setup(folder);
-    auto console = console_answering(
-        {{"Y"}, {"Y", [&] { c.during_last_question(folder); }}});
+    auto console = console_answering({{"Y"}, {"Y", [&] { c.during_last_question(folder); }}});
     const RunResult result = run_converter(console, DriveA(folder.path()));
     EXPECT_EQ(result.exit_code, c.code) << c.what;
     const int message_row = console.screen().row() - 1;

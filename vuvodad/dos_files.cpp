@@ -34,7 +34,9 @@ int dos_error_for(int errno_value) {
 }
 
 RuntimeStop::RuntimeStop(int code_, std::string location_)
-    : platform::Failure(runtime_error_message(code_, location_)), code(code_), location(std::move(location_)) {}
+    : platform::Failure(runtime_error_message(code_, location_)),
+      code(code_),
+      location(std::move(location_)) {}
 
 std::string runtime_error_message(int code, std::string_view location) {
   char number[8];

@@ -75,8 +75,8 @@ class OutFile final : public platform::ByteSink {
  private:
   int fd_ = -1;
   std::string dos_name_;
-  std::string pending_;      // bytes not yet written
-  std::size_t line_end_ = 0; // pending_[0, line_end_) are whole lines
+  std::string pending_;       // bytes not yet written
+  std::size_t line_end_ = 0;  // pending_[0, line_end_) are whole lines
   std::vector<std::size_t> line_ends_;
   std::uint64_t committed_ = 0;
 };

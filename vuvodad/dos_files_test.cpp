@@ -26,8 +26,8 @@ int stop_code(const std::function<void()>& operation) {
 
 TEST(DosFiles, ErrorNumbersFromHostErrors) {
   const std::pair<int, int> cases[] = {
-      {ENOENT, 2}, {ENOTDIR, 3}, {ENAMETOOLONG, 3}, {ELOOP, 3}, {EACCES, 5}, {EPERM, 5},
-      {EISDIR, 5}, {EROFS, 5},   {ENOSPC, 101},     {EDQUOT, 101}, {EIO, 101}, {EFBIG, 101},
+      {ENOENT, 2}, {ENOTDIR, 3}, {ENAMETOOLONG, 3}, {ELOOP, 3},    {EACCES, 5}, {EPERM, 5},
+      {EISDIR, 5}, {EROFS, 5},   {ENOSPC, 101},     {EDQUOT, 101}, {EIO, 101},  {EFBIG, 101},
   };
   for (const auto& [host, dos] : cases) EXPECT_EQ(dos_error_for(host), dos) << host;
 }
@@ -54,8 +54,10 @@ TEST(DosFiles, FailedOperationsStopWithTheirNumber) {
       {"open a missing file", [&] { InFile(root / "VESKA/XX", "X"); }, 2},
       {"open below a file", [&] { InFile(root / "VESKA/AL/XX", "X"); }, 3},
       {"open a folder", [&] { InFile(root / "VESKA", "X"); }, 5},
-      {"append to a missing file", [&] { OutFile(root / "NEW", "X", OutFile::Mode::append_existing); }, 2},
-      {"create in a missing folder", [&] { OutFile(root / "NONE/NEW", "X", OutFile::Mode::create); }, 2},
+      {"append to a missing file",
+       [&] { OutFile(root / "NEW", "X", OutFile::Mode::append_existing); }, 2},
+      {"create in a missing folder",
+       [&] { OutFile(root / "NONE/NEW", "X", OutFile::Mode::create); }, 2},
       {"create over a folder", [&] { OutFile(root / "VESKA", "X", OutFile::Mode::create); }, 5},
       {"delete a missing file", [&] { delete_file(root / "FILE.DAT", "X"); }, 2},
       {"open an existing file", [&] { InFile(root / "VESKA/AL", "X"); }, 0},

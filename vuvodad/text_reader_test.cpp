@@ -49,9 +49,17 @@ TEST(TextReader, LinesEndsCutsAndCtrlZ) {
       {"empty lines", "\r\n\r\n", 9, {"", ""}},
       {"long line cut, rest skipped", "ABCDEFGHIJKL\r\nX\r\n", 9, {"ABCDEFGHI", "X"}},
       {"line of exactly the field length", "ABCDEFGHI\r\n", 9, {"ABCDEFGHI"}},
-      {"Ctrl-Z inside a line ends the file", "AB\x1a" "CD\r\nEF\r\n", 9, {"AB"}},
+      {"Ctrl-Z inside a line ends the file",
+       "AB\x1a"
+       "CD\r\nEF\r\n",
+       9,
+       {"AB"}},
       {"Ctrl-Z in the skipped rest ends the file", "ABCDEFGHIJKL\x1a\r\nMORE", 9, {"ABCDEFGHI"}},
-      {"Ctrl-Z first", "\x1a" "AB\r\n", 9, {}},
+      {"Ctrl-Z first",
+       "\x1a"
+       "AB\r\n",
+       9,
+       {}},
       {"Ctrl-Z after the last line end", "AB\r\n\x1a", 9, {"AB"}},
       {"empty file", "", 9, {}},
       {"other bytes kept as they are", "A\0\xff\t\x1b[2J\r\n"s, 20, {"A\0\xff\t\x1b[2J"s}},
@@ -65,7 +73,8 @@ TEST(TextReader, LinesEndsCutsAndCtrlZ) {
 }
 
 TEST(TextReader, ReadingAtTheEndGivesEmptyLinesAndStaysThere) {
-  for (std::string_view bytes : {std::string_view("A\r\n"), std::string_view("A\r\n\x1a" "B\r\n")}) {
+  for (std::string_view bytes : {std::string_view("A\r\n"), std::string_view("A\r\n\x1a"
+                                                                             "B\r\n")}) {
     MemorySource source(bytes);
     TextReader reader(source);
     EXPECT_EQ(reader.read_line(9), "A");

@@ -38,35 +38,50 @@ TEST(VuvodadProgram, LookupFilesFromPipedAnswers) {
     std::string lookup;
   };
   const Case cases[] = {
-      {"AL answered Y", {{"AL", al_file}}, "Y\n",
+      {"AL answered Y",
+       {{"AL", al_file}},
+       "Y\n",
        "    ALPHA .AL.USA.NA\r\n BRAVO-12 .AL.USA.NA\r\n"},
-      {"AL answered N", {{"AL", al_file}}, "N\n.AL.SE.USA.NA\n",
+      {"AL answered N",
+       {{"AL", al_file}},
+       "N\n.AL.SE.USA.NA\n",
        "    ALPHA .AL.SE.USA.NA\r\n BRAVO-12 .AL.SE.USA.NA\r\n"},
-      {"answer of 21 characters, CR LF answer file", {{"AL", "ALPHA\r\n"}},
-       "n\r\n.AL.SE.USA.NA.ABCDEFG\r\n", "    ALPHA .AL.SE.USA.NA.ABCDEF\r\n"},
+      {"answer of 21 characters, CR LF answer file",
+       {{"AL", "ALPHA\r\n"}},
+       "n\r\n.AL.SE.USA.NA.ABCDEFG\r\n",
+       "    ALPHA .AL.SE.USA.NA.ABCDEF\r\n"},
       {"entry of 12 characters", {{"AL", "ABCDEFGHIJKL\r\n"}}, "Y\n", "ABCDEFGHI .AL.USA.NA\r\n"},
-      {"last line equal to the state name", {{"AL", "ALPHA\r\nAL\r\n"}}, "Y\n",
+      {"last line equal to the state name",
+       {{"AL", "ALPHA\r\nAL\r\n"}},
+       "Y\n",
        "    ALPHA .AL.USA.NA\r\n          .AL.USA.NA\r\n"},
-      {"state file with an extension", {{"NY.OLD", "NY.OLD\r\nALBANY\r\n"}}, "Y\n",
+      {"state file with an extension",
+       {{"NY.OLD", "NY.OLD\r\nALBANY\r\n"}},
+       "Y\n",
        "   ALBANY .NY.USA.NA\r\n"},
       {"x, then Y", {{"AL", "ALPHA\r\n"}}, "x\nY\n", "    ALPHA .AL.USA.NA\r\n"},
-      {"empty line", {{"AL", "ALPHA\r\n\r\nBRAVO\r\n"}}, "Y\n",
+      {"empty line",
+       {{"AL", "ALPHA\r\n\r\nBRAVO\r\n"}},
+       "Y\n",
        "    ALPHA .AL.USA.NA\r\n          .AL.USA.NA\r\n    BRAVO .AL.USA.NA\r\n"},
-      {"states in byte order", {{"TX", "DALLAS\r\n"}, {"AL", "ALPHA\r\n"}, {"NY", "ALBANY\r\n"}},
+      {"states in byte order",
+       {{"TX", "DALLAS\r\n"}, {"AL", "ALPHA\r\n"}, {"NY", "ALBANY\r\n"}},
        "Y\nN\n.NY.SE.USA.NA\ny\n",
        "    ALPHA .AL.USA.NA\r\n   ALBANY .NY.SE.USA.NA\r\n   DALLAS .TX.USA.NA\r\n"},
       {"missing VESKA", {}, "", ""},
   };
   for (const Case& c : cases) {
     ScratchFolder folder;
-    for (const auto& [name, bytes] : c.veska) folder.write(std::filesystem::path("VESKA") / name, bytes);
+    for (const auto& [name, bytes] : c.veska)
+      folder.write(std::filesystem::path("VESKA") / name, bytes);
     const Outcome outcome = run_vuvodad(folder, c.input);
     EXPECT_EQ(outcome.status, 0) << c.what << "\n" << outcome.err;
     EXPECT_EQ(folder.read("HLOOKUP.KV"), c.lookup) << c.what;
     EXPECT_FALSE(folder.exists("FILE.DAT")) << c.what;
     EXPECT_NE(outcome.out.find("\n                        Data Written to HLOOKUP.KV\n"),
               std::string::npos)
-        << c.what << "\n" << outcome.out;
+        << c.what << "\n"
+        << outcome.out;
     EXPECT_EQ(outcome.err, "") << c.what;
   }
 }
@@ -80,8 +95,9 @@ TEST(VuvodadProgram, QuestionsInTheTranscript) {
   // The transcript drops the blanks at the ends of rows.
   EXPECT_EQ(count(outcome.out, "\nHierarchival Address for, [   AL]  -  .AL.USA.NA  Y/N?\n"), 2u)
       << outcome.out;
-  EXPECT_EQ(count(outcome.out, "\nHierarchival Address for, [NY.OLD]  -  .NY.USA.NA  Y/N?\n"
-                               "Enter Hier. Address for,  [NY.OLD]  -  .NY.SE.USA.NA\n"),
+  EXPECT_EQ(count(outcome.out,
+                  "\nHierarchival Address for, [NY.OLD]  -  .NY.USA.NA  Y/N?\n"
+                  "Enter Hier. Address for,  [NY.OLD]  -  .NY.SE.USA.NA\n"),
             1u)
       << outcome.out;
   EXPECT_NE(outcome.out.find("                 VESKA to KV Hierarchival Address Program.\n"),
@@ -106,7 +122,8 @@ TEST(VuvodadProgram, RuntimeErrorEndsWithItsNumber) {
   std::filesystem::create_directories(folder.path() / "HLOOKUP.KV" / "inside");
   const Outcome outcome = run_vuvodad(folder, "Y\n");
   EXPECT_EQ(outcome.status, 5);
-  EXPECT_NE(outcome.out.find("\nRuntime error 005 at create of A:\\HLOOKUP.KV.\n"), std::string::npos)
+  EXPECT_NE(outcome.out.find("\nRuntime error 005 at create of A:\\HLOOKUP.KV.\n"),
+            std::string::npos)
       << outcome.out;
 }
 

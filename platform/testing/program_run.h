@@ -61,7 +61,9 @@ class TempFolder {
     std::filesystem::create_directories(full.parent_path());
     write_file(full, bytes);
   }
-  std::string read(const std::filesystem::path& relative) const { return read_file(path_ / relative); }
+  std::string read(const std::filesystem::path& relative) const {
+    return read_file(path_ / relative);
+  }
   // For files a run may or may not have made.
   std::string read_or_empty(const std::filesystem::path& relative) const {
     return exists(relative) ? read(relative) : std::string();
@@ -76,7 +78,9 @@ class TempFolder {
 // one comes back at the end.
 class WorkingFolder : public TempFolder {
  public:
-  WorkingFolder() : previous_(std::filesystem::current_path()) { std::filesystem::current_path(path()); }
+  WorkingFolder() : previous_(std::filesystem::current_path()) {
+    std::filesystem::current_path(path());
+  }
   ~WorkingFolder() {
     std::error_code ignored;
     std::filesystem::current_path(previous_, ignored);

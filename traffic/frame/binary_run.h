@@ -49,7 +49,8 @@ inline std::filesystem::path source_root() {
 
 inline std::string frame_testdata(const std::string& name) {
   const auto file = source_root() / "traffic" / "frame" / "testdata" / name;
-  if (!std::filesystem::exists(file)) throw std::runtime_error("missing test data " + file.string());
+  if (!std::filesystem::exists(file))
+    throw std::runtime_error("missing test data " + file.string());
   return read_bytes(file);
 }
 

@@ -18,7 +18,8 @@ std::string_view help_text() {
 
 Command read_command_line(std::span<const std::string_view> args) {
   if (args.empty()) return {};
-  if (args.size() == 1 && args[0] == "--help") return {CommandAction::help, std::string(help_text())};
+  if (args.size() == 1 && args[0] == "--help")
+    return {CommandAction::help, std::string(help_text())};
   if (args.size() == 1 && args[0] == "--version") {
     return {CommandAction::version, "traffic " + std::string(program_version) + "\n"};
   }

@@ -35,8 +35,7 @@ TEST(CommandLineTest, TextsNameTheVersionAndTheFiles) {
     EXPECT_NE(help.find(file), std::string::npos) << file;
   }
   // A refusal is one line and does not repeat what was typed.
-  const std::string refusal =
-      read_command_line(std::vector<std::string_view>{"\x1b[2J"}).message;
+  const std::string refusal = read_command_line(std::vector<std::string_view>{"\x1b[2J"}).message;
   EXPECT_EQ(refusal.find('\x1b'), std::string::npos);
   EXPECT_EQ(refusal.find('\n'), refusal.size() - 1);
 }

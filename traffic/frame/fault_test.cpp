@@ -59,8 +59,8 @@ TEST(TrafficFaults, EachFaultEndsWithItsMessageAndKeepsTheOperatorsFiles) {
     const char* what;
     std::function<void(const TestDir&)> set_up;
     std::string answers;
-    std::string message;          // in the transcript, or on stderr when the input ended
-    bool input_ended = false;     // the keyboard stand-in's message instead of an error stop
+    std::string message;       // in the transcript, or on stderr when the input ended
+    bool input_ended = false;  // the keyboard stand-in's message instead of an error stop
     std::vector<std::string> not_created;
     std::string not_shown = "DONE.";  // a later step that must not have run
   };
@@ -73,55 +73,86 @@ TEST(TrafficFaults, EachFaultEndsWithItsMessageAndKeepsTheOperatorsFiles) {
          d.write("TRAFFIC.DAT", settings(" 0 ", " 1 "));
          fs::create_directory(d.path() / "LOG.KV");
        },
-       "N0CALL\n", "LOG FILE NOT FOUND.  START AGAIN.", true, {"TRAFFIC.806", "LPT1"}},
+       "N0CALL\n",
+       "LOG FILE NOT FOUND.  START AGAIN.",
+       true,
+       {"TRAFFIC.806", "LPT1"}},
       {"TRAFFIC.DAT with three values",
        [&](const TestDir& d) {
          d.write("TRAFFIC.DAT", "N0CALL\r\nLOG.KV\r\n 0 \r\n");
          d.write("LOG.KV", june_log);
        },
-       "\n", "Input past end of file", false, {"TRAFFIC.806", "LPT1"}, "BBS Station call"},
+       "\n",
+       "Input past end of file",
+       false,
+       {"TRAFFIC.806", "LPT1"},
+       "BBS Station call"},
       {"empty TRAFFIC.DAT",
        [&](const TestDir& d) {
          d.write("TRAFFIC.DAT", "");
          d.write("LOG.KV", june_log);
        },
-       "\n", "Input past end of file", false, {"TRAFFIC.806", "LPT1"}, "BBS Station call"},
+       "\n",
+       "Input past end of file",
+       false,
+       {"TRAFFIC.806", "LPT1"},
+       "BBS Station call"},
       {"TRAFFIC.DAT cut short by a Ctrl-Z",
        [&](const TestDir& d) {
          d.write("TRAFFIC.DAT", "N0CALL\r\nLOG.KV\r\n 0 \x1a 1 \r\n");
          d.write("LOG.KV", june_log);
        },
-       "\n", "Input past end of file", false, {"TRAFFIC.806", "LPT1"}, "BBS Station call"},
+       "\n",
+       "Input past end of file",
+       false,
+       {"TRAFFIC.806", "LPT1"},
+       "BBS Station call"},
       {"LPT1 that cannot be opened",
        [&](const TestDir& d) {
          d.write("TRAFFIC.DAT", settings(" 0 ", " 0 "));
          d.write("LOG.KV", june_log + july_line);
          fs::create_directory(d.path() / "LPT1");
        },
-       "\n", "Device unavailable", false, {"TRAFFIC.806"}, "RESULTS NOW BEING"},
+       "\n",
+       "Device unavailable",
+       false,
+       {"TRAFFIC.806"},
+       "RESULTS NOW BEING"},
       {"report file on a full disk, with the month to be removed",
        [&](const TestDir& d) {
          d.write("TRAFFIC.DAT", settings("-1 ", " 1 "));
          d.write("LOG.KV", june_log + july_line);
          fs::create_symlink("/dev/full", d.path() / "TRAFFIC.806");
        },
-       "\n", "Disk full", false, {"LOG.BAK", "LOG.806", "LPT1"}, "MODIFYING DATA FILES"},
+       "\n",
+       "Disk full",
+       false,
+       {"LOG.BAK", "LOG.806", "LPT1"},
+       "MODIFYING DATA FILES"},
       {"log of one Ctrl-Z",
        [&](const TestDir& d) {
          d.write("TRAFFIC.DAT", settings(" 0 ", " 1 "));
          d.write("LOG.KV", "\x1a");
        },
-       "\n", "Input past end of file", false, {"TRAFFIC.806", "LPT1"}},
+       "\n",
+       "Input past end of file",
+       false,
+       {"TRAFFIC.806", "LPT1"}},
       {"answers end in the middle of the first-run dialog",
        [&](const TestDir& d) { d.write("LOG.KV", june_log); },
-       "N0CALL\nLOG.KV\n", "Remove beginning months data from LOG.KV file?", true,
+       "N0CALL\nLOG.KV\n",
+       "Remove beginning months data from LOG.KV file?",
+       true,
        {"TRAFFIC.DAT", "TRAFFIC.806", "LPT1"}},
       {"answers end at the confirmation",
        [&](const TestDir& d) {
          d.write("TRAFFIC.DAT", settings(" 0 ", " 0 "));
          d.write("LOG.KV", june_log);
        },
-       "", "DO YOU WISH TO CHANGE THE ABOVE?", true, {"TRAFFIC.806", "LPT1"}},
+       "",
+       "DO YOU WISH TO CHANGE THE ABOVE?",
+       true,
+       {"TRAFFIC.806", "LPT1"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -162,7 +193,8 @@ TEST(TrafficFaults, FullDiskLeavesTheSymlinkAndWritesNothingElsewhere) {
   ASSERT_TRUE(fs::is_symlink(dir.path() / "TRAFFIC.806"));
   EXPECT_EQ(fs::read_symlink(dir.path() / "TRAFFIC.806"), "/dev/full");
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir.path())) names.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(dir.path()))
+    names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"LOG.KV", "TRAFFIC.806", "TRAFFIC.DAT"}));
 }

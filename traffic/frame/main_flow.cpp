@@ -54,8 +54,9 @@ void run_traffic(Run& run) {
     // The count changes every tenth line; asking the view every thousandth
     // line, as the reading pass does, keeps its clock out of the copy.
     prune_log(screen, run.settings.log_file_name, PruneContext{".", [&run, calls = 0]() mutable {
-                if (++calls % 100 == 0) run.console.tick();
-              }});
+                                                                 if (++calls % 100 == 0)
+                                                                   run.console.tick();
+                                                               }});
   } else {
     show_done(screen);
   }

@@ -42,7 +42,8 @@ TEST(MainFlowTest, ErasingTheProgressKeepsTheCursorAndTheRestOfRow25) {
   screen.write(" 1234");  // digits up to column 49
   screen.locate(12, 7);
   erase_progress(screen);
-  EXPECT_EQ(screen.row_text(25), std::string(29, 'x') + std::string(20, ' ') + std::string(31, 'x'));
+  EXPECT_EQ(screen.row_text(25),
+            std::string(29, 'x') + std::string(20, ' ') + std::string(31, 'x'));
   EXPECT_EQ(screen.row(), 12);
   EXPECT_EQ(screen.col(), 7);
 }

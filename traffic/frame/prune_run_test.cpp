@@ -66,7 +66,11 @@ TEST(PruneRunTest, MonthEndsOfEveryShape) {
       {"archive's last line without a line end", "880601 0000 BEGIN\r\n880602 0000 END", "LOG.806",
        lines({"880601 0000 BEGIN", "880602 0000 END"}), std::nullopt},
       // Only whole lines are copied: what follows a Ctrl-Z is kept in LOG.BAK.
-      {"ctrl-z ends the copy", june + july + "\x1a" "880704 0000 END\r\n", "LOG.806", june, july},
+      {"ctrl-z ends the copy",
+       june + july +
+           "\x1a"
+           "880704 0000 END\r\n",
+       "LOG.806", june, july},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -93,7 +97,8 @@ TEST(PruneRunTest, LineCountOnTheLastRow) {
     int lines;  // the last one of July when there are more than one
     const char* row;
   };
-  const Case cases[] = {{1, "Reading line #"}, {25, "Reading line #  20"}, {30, "Reading line #  30"}};
+  const Case cases[] = {
+      {1, "Reading line #"}, {25, "Reading line #  20"}, {30, "Reading line #  30"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lines);
     std::string log;
@@ -212,10 +217,12 @@ TEST(PruneRunTest, LogOnAnotherFileSystem) {
       fs::remove_all(p, ec);
     }
   } remove{pattern};
-  struct stat here {}, there {};
+  struct stat here {
+  }, there{};
   ASSERT_EQ(::stat(dir.path().c_str(), &here), 0);
   ASSERT_EQ(::stat(pattern, &there), 0);
-  if (here.st_dev == there.st_dev) GTEST_SKIP() << "/dev/shm and the temp folder are one file system";
+  if (here.st_dev == there.st_dev)
+    GTEST_SKIP() << "/dev/shm and the temp folder are one file system";
   const fs::path log_path = fs::path(pattern) / "LOG.KV";
   write_bytes(log_path, june_then_july);
   std::string settings = "N0CALL\r\n";

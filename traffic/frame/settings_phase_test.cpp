@@ -58,9 +58,9 @@ void expect_settings_screen(const platform::Screen& s, int row, const std::strin
   EXPECT_EQ(text_at(s, row + 2, 27), "Log File Name:     " + log);
   EXPECT_EQ(text_at(s, row + 4, 21),
             std::string("Beginning Months Data Will ") + (removed ? "" : "Not ") + "Be Removed");
-  EXPECT_EQ(s.row_text(row + 6).substr(25, 30),
-            std::string("PRINTER OUTPUT ") + (suppressed ? "" : "NOT ") + "SUPPRESSED " +
-                std::string(suppressed ? 4 : 0, ' '));
+  EXPECT_EQ(s.row_text(row + 6).substr(25, 30), std::string("PRINTER OUTPUT ") +
+                                                    (suppressed ? "" : "NOT ") + "SUPPRESSED " +
+                                                    std::string(suppressed ? 4 : 0, ' '));
   EXPECT_EQ(s.at(row, 27).colour, 11);
 }
 

@@ -94,10 +94,10 @@ TEST(TrafficBinaryTest, DialogPathsRepeatTheirQuestions) {
        "N0CALL\r\nLOG.KV\r\n-1 \r\n 1 \r\n"},
       {"comma in an answer", "a,b\nN0CALL\n\nn\nn\n\n", "BBS Station call:  N0CALL",
        "N0CALL\r\nLOG.KV\r\n 0 \r\n 0 \r\n"},
-      {"change after y", "N0CALL\n\nn\nn\ny\nK1BBB\n\nno\nNope\n\n",
-       "BBS Station call:  K1BBB", "K1BBB\r\nLOG.KV\r\n 0 \r\n 0 \r\n"},
-      {"log not found", "N0CALL\nMISSING.KV\nn\nn\nN0CALL\n\nn\nn\n\n",
-       "Log File Name:     LOG.KV", "N0CALL\r\nLOG.KV\r\n 0 \r\n 0 \r\n"},
+      {"change after y", "N0CALL\n\nn\nn\ny\nK1BBB\n\nno\nNope\n\n", "BBS Station call:  K1BBB",
+       "K1BBB\r\nLOG.KV\r\n 0 \r\n 0 \r\n"},
+      {"log not found", "N0CALL\nMISSING.KV\nn\nn\nN0CALL\n\nn\nn\n\n", "Log File Name:     LOG.KV",
+       "N0CALL\r\nLOG.KV\r\n 0 \r\n 0 \r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -121,7 +121,9 @@ TEST(TrafficBinaryTest, EndOfPipedAnswersEndsTheRun) {
 }
 
 TEST(TrafficBinaryTest, EmptyLogIsAnErrorStop) {
-  for (const char* log : {"", "\x1a" "880601 0000 BEGIN\r\n"}) {
+  for (const char* log : {"",
+                          "\x1a"
+                          "880601 0000 BEGIN\r\n"}) {
     TestDir dir;
     dir.write("TRAFFIC.DAT", settings_printer);
     dir.write("LOG.KV", log);
@@ -136,7 +138,8 @@ TEST(TrafficBinaryTest, EmptyLogIsAnErrorStop) {
 
 TEST(TrafficBinaryTest, RemovalTakesTheMonthOutOfTheLog) {
   TestDir dir;
-  const std::string june = "880601 01243  3CONNECTED on 0 K0JF\r\n880601 01263  3DISCONNECTED on 0 K0JF\r\n";
+  const std::string june =
+      "880601 01243  3CONNECTED on 0 K0JF\r\n880601 01263  3DISCONNECTED on 0 K0JF\r\n";
   const std::string july = "880701 0000 BEGIN\r\n880702 0000 END\r\n";
   dir.write("TRAFFIC.DAT", "N0CALL\r\nLOG.KV\r\n-1 \r\n 1 \r\n");
   dir.write("LOG.KV", june + july);

@@ -19,8 +19,9 @@ using testing::crlf_lines;
 using testing::shell_quoted;
 using testing::TestDir;
 
-const char* const month_names[] = {"January", "February", "March",     "April",   "May",      "June",
-                                   "July",    "August",   "September", "October", "November", "December"};
+const char* const month_names[] = {"January",   "February", "March",    "April",
+                                   "May",       "June",     "July",     "August",
+                                   "September", "October",  "November", "December"};
 
 // Built by appending only: GCC 12 warns falsely on string concatenation in
 // optimised builds.
@@ -40,7 +41,8 @@ std::string month_file(const char* prefix, int month) {
 }
 
 TEST(YearRunTest, TwelveMonthlyRemovalsKeepEveryLine) {
-  if (std::system("python3 --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is needed to write the log";
+  if (std::system("python3 --version >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "python3 is needed to write the log";
   TestDir dir;
   // January 1988 to December, and two days of January 1989 that stay in
   // the log at the end.

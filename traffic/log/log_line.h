@@ -10,15 +10,15 @@
 namespace traffic {
 
 enum class LineKind {
-  local,            // "L" in column 13: ignored
+  local,  // "L" in column 13: ignored
   connected,
   disconnected,
-  link_reset,       // ignored
+  link_reset,  // ignored
   link_failure,
   begin,
   end,
   connect_request,
-  task_line,        // holds a ":" somewhere
+  task_line,  // holds a ":" somewhere
   corrupted,
 };
 

@@ -117,7 +117,9 @@ inline float line_month(std::string_view line) {
   return field_number(line, 3, 2);
 }
 
-inline std::string_view stamp_of(std::string_view line) { return line.substr(0, std::min<std::size_t>(line.size(), 11)); }
+inline std::string_view stamp_of(std::string_view line) {
+  return line.substr(0, std::min<std::size_t>(line.size(), 11));
+}
 
 // Eight characters as one number that orders like the characters.
 inline std::uint64_t big_endian_8(const char* p) {
@@ -151,20 +153,33 @@ inline int compare_stamp(std::string_view a, std::string_view b) {
 }  // namespace detail
 
 template <class Handlers>
-void dispatch_line(std::string_view line, float lines_read, Handlers& handlers,
-                   PassContext& ctx) {
+void dispatch_line(std::string_view line, float lines_read, Handlers& handlers, PassContext& ctx) {
   const LineClass c = classify(line);
   switch (c.kind) {
     case LineKind::local:
     case LineKind::link_reset:
       break;
-    case LineKind::connected: handlers.on_connected(line, lines_read); break;
-    case LineKind::disconnected: handlers.on_disconnected(line, lines_read); break;
-    case LineKind::link_failure: handlers.on_link_failure(line, lines_read); break;
-    case LineKind::begin: handlers.on_begin(line, lines_read); break;
-    case LineKind::end: handlers.on_end(line, lines_read); break;
-    case LineKind::connect_request: handlers.on_connect_request(line, lines_read); break;
-    case LineKind::task_line: handlers.on_task_line(line, lines_read, c.colon); break;
+    case LineKind::connected:
+      handlers.on_connected(line, lines_read);
+      break;
+    case LineKind::disconnected:
+      handlers.on_disconnected(line, lines_read);
+      break;
+    case LineKind::link_failure:
+      handlers.on_link_failure(line, lines_read);
+      break;
+    case LineKind::begin:
+      handlers.on_begin(line, lines_read);
+      break;
+    case LineKind::end:
+      handlers.on_end(line, lines_read);
+      break;
+    case LineKind::connect_request:
+      handlers.on_connect_request(line, lines_read);
+      break;
+    case LineKind::task_line:
+      handlers.on_task_line(line, lines_read, c.colon);
+      break;
     case LineKind::corrupted:
       ctx.errors.set_colour(colour_corrupted);
       ctx.errors.write_error_entry("DATA CORRUPTED IN LINE", lines_read, line);

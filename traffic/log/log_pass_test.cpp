@@ -39,9 +39,7 @@ struct Recorder {
   void on_link_failure(std::string_view, float n) { calls.push_back({"link_failure", n, 0}); }
   void on_begin(std::string_view, float n) { calls.push_back({"begin", n, 0}); }
   void on_end(std::string_view, float n) { calls.push_back({"end", n, 0}); }
-  void on_connect_request(std::string_view, float n) {
-    calls.push_back({"connect_request", n, 0});
-  }
+  void on_connect_request(std::string_view, float n) { calls.push_back({"connect_request", n, 0}); }
   void on_task_line(std::string_view, float n, int colon) {
     calls.push_back({"task_line", n, colon});
   }
@@ -49,7 +47,9 @@ struct Recorder {
 
 // One run of the pass with the list on the printer or the screen.
 struct Pass {
-  explicit Pass(bool suppress) : screen_out(screen), printer_out(printer),
+  explicit Pass(bool suppress)
+      : screen_out(screen),
+        printer_out(printer),
         errors(screen, suppress ? static_cast<TextOutput&>(screen_out) : printer_out),
         ctx{stats, screen, errors, suppress, [this] { ++ticks; }} {
     screen.set_colour(10);
@@ -59,9 +59,7 @@ struct Pass {
     run_log_pass(source, handlers, ctx);
     taken = source.taken();
   }
-  std::string printed_after_heading() const {
-    return printer.data().substr(heading().size());
-  }
+  std::string printed_after_heading() const { return printer.data().substr(heading().size()); }
   static std::string heading() {
     return std::string(31, ' ') + "LOG FILE ERRORS\r\n" + std::string(31, ' ') +
            "---------------\r\n\r\n";
@@ -111,15 +109,14 @@ TEST(LogPassTest, EveryKindReachesItsHandlerInOrder) {
       "880601 01810  3 CONNECTED on 0 K0JF",
   });
   const std::vector<Call> expected = {
-      {"connected", 2, 0},  {"task_line", 3, 25},     {"disconnected", 4, 0},
-      {"link_failure", 6, 0}, {"end", 8, 0},          {"begin", 9, 0},
-      {"connect_request", 10, 0},
+      {"connected", 2, 0}, {"task_line", 3, 25}, {"disconnected", 4, 0},     {"link_failure", 6, 0},
+      {"end", 8, 0},       {"begin", 9, 0},      {"connect_request", 10, 0},
   };
   EXPECT_EQ(p.handlers.calls, expected);
   const std::string corrupt = "880601 01810  3 CONNECTED on 0 K0JF";
-  EXPECT_EQ(p.printed_after_heading(),
-            "DATA CORRUPTED IN LINE 11 " + blanks_to_col30("DATA CORRUPTED IN LINE 11 ") +
-                corrupt + "\r\n");
+  EXPECT_EQ(p.printed_after_heading(), "DATA CORRUPTED IN LINE 11 " +
+                                           blanks_to_col30("DATA CORRUPTED IN LINE 11 ") + corrupt +
+                                           "\r\n");
 }
 
 TEST(LogPassTest, CorruptedLineClosesAllChannelsInYellow) {
@@ -138,17 +135,17 @@ TEST(LogPassTest, TimingCheckReportsAndStillProcesses) {
       "880601 1200 BEGIN",
       "880601 11593  3CONNECTED on 0 K0JF",  // earlier: reported, still dispatched
       "880601 11593  3CONNECTED on 0 K0JG",  // equal: fine
-      "880601 115",                         // a beginning of the stamp is lower
-      "880601 1159 END",                    // after the short stamp: fine
+      "880601 115",                          // a beginning of the stamp is lower
+      "880601 1159 END",                     // after the short stamp: fine
   });
   EXPECT_EQ(p.handlers.calls,
             (std::vector<Call>{{"connected", 2, 0}, {"connected", 3, 0}, {"end", 5, 0}}));
   const std::string l2 = "880601 11593  3CONNECTED on 0 K0JF";
   const std::string l4 = "880601 115";
   EXPECT_EQ(p.printed_after_heading(),
-            "TIMING ERROR IN LINE 2 " + blanks_to_col30("TIMING ERROR IN LINE 2 ") + l2 +
-                "\r\n" + "TIMING ERROR IN LINE 4 " + blanks_to_col30("TIMING ERROR IN LINE 4 ") +
-                l4 + "\r\n" + "DATA CORRUPTED IN LINE 4 " +
+            "TIMING ERROR IN LINE 2 " + blanks_to_col30("TIMING ERROR IN LINE 2 ") + l2 + "\r\n" +
+                "TIMING ERROR IN LINE 4 " + blanks_to_col30("TIMING ERROR IN LINE 4 ") + l4 +
+                "\r\n" + "DATA CORRUPTED IN LINE 4 " +
                 blanks_to_col30("DATA CORRUPTED IN LINE 4 ") + l4 + "\r\n");
   EXPECT_EQ(p.stats.last_stamp, "880601 1159");
 }
@@ -158,11 +155,26 @@ TEST(LogPassTest, TimingCheckReportsAndStillProcesses) {
 TEST(LogPassTest, StampOrderIsTheTextOrder) {
   using namespace std::string_literals;
   const std::pair<std::string, std::string> pairs[] = {
-      {"880601 1200", "880601 1200"}, {"880601 1159", "880601 1200"}, {"880601 1201", "880601 1200"},
-      {"780601 1200", "880601 1200"}, {"880602 1200", "880601 1200"}, {"8806011200", "880601 1200"},
-      {"880601 120", "880601 1200"},  {"", "880601 1200"},            {"880601 12\xff" "0", "880601 1290"},
-      {"\x80" "80601 1200", "880601 1200"}, {"8806\xe9" "1 1200", "880601 1200"},
-      {"880601 1200"s, "880601 12\0" "0"s},
+      {"880601 1200", "880601 1200"},
+      {"880601 1159", "880601 1200"},
+      {"880601 1201", "880601 1200"},
+      {"780601 1200", "880601 1200"},
+      {"880602 1200", "880601 1200"},
+      {"8806011200", "880601 1200"},
+      {"880601 120", "880601 1200"},
+      {"", "880601 1200"},
+      {"880601 12\xff"
+       "0",
+       "880601 1290"},
+      {"\x80"
+       "80601 1200",
+       "880601 1200"},
+      {"8806\xe9"
+       "1 1200",
+       "880601 1200"},
+      {"880601 1200"s,
+       "880601 12\0"
+       "0"s},
   };
   const auto sign = [](int v) { return (v > 0) - (v < 0); };
   for (const auto& [a, b] : pairs) {
@@ -175,10 +187,10 @@ TEST(LogPassTest, EmptyLineIsLateAndCorruptAndResetsTheStamp) {
   Pass p(false);
   p.stats.open_channels = 2;
   p.run({"880601 1200 BEGIN", "", "870101 0000 END"});
-  EXPECT_EQ(p.printed_after_heading(),
-            "TIMING ERROR IN LINE 2 " + blanks_to_col30("TIMING ERROR IN LINE 2 ") + "\r\n" +
-                "DATA CORRUPTED IN LINE 2 " + blanks_to_col30("DATA CORRUPTED IN LINE 2 ") +
-                "\r\n");
+  EXPECT_EQ(p.printed_after_heading(), "TIMING ERROR IN LINE 2 " +
+                                           blanks_to_col30("TIMING ERROR IN LINE 2 ") + "\r\n" +
+                                           "DATA CORRUPTED IN LINE 2 " +
+                                           blanks_to_col30("DATA CORRUPTED IN LINE 2 ") + "\r\n");
   EXPECT_EQ(p.stats.open_channels, 0.0f);
   // Line 3 is stamped far earlier but follows an empty stamp.
   EXPECT_EQ(p.handlers.calls, (std::vector<Call>{{"end", 3, 0}}));
@@ -204,16 +216,28 @@ struct MonthCase {
 
 TEST(LogPassTest, PassEndsAtTheFirstLineOfTheFollowingMonth) {
   const MonthCase cases[] = {
-      {"next month at once", {"880615 1200 BEGIN", "880701 0000 END", "880615 1300 END"}, 2, 0,
+      {"next month at once",
+       {"880615 1200 BEGIN", "880701 0000 END", "880615 1300 END"},
+       2,
+       0,
        "880615 1200"},
-      {"december to january", {"881201 0000 BEGIN", "881231 2359 END", "890101 0000 END",
-                               "890101 0001 END"}, 3, 1, "881231 2359"},
+      {"december to january",
+       {"881201 0000 BEGIN", "881231 2359 END", "890101 0000 END", "890101 0001 END"},
+       3,
+       1,
+       "881231 2359"},
       {"next-but-one and earlier months go on",
        {"880601 0000 BEGIN", "880801 0000 END", "880602 0000 END", "880501 0000 END",
-        "880701 0000 END", "880702 0000 END"}, 5, 3, "880501 0000"},
+        "880701 0000 END", "880702 0000 END"},
+       5,
+       3,
+       "880501 0000"},
       {"end of log", {"880601 0000 BEGIN", "880602 0000 END"}, 2, 1, "880602 0000"},
       {"month without a number ends at month 1",
-       {"88xx01 0000 BEGIN", "880601 0000 END", "880101 0000 END"}, 3, 1, "880601 0000"},
+       {"88xx01 0000 BEGIN", "880601 0000 END", "880101 0000 END"},
+       3,
+       1,
+       "880601 0000"},
   };
   for (const MonthCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -9,7 +9,9 @@ struct StatsHandlers {
   TrafficStats& stats;
   ErrorList& errors;
 
-  void on_connected(std::string_view line, float n) { traffic::on_connected(stats, errors, line, n); }
+  void on_connected(std::string_view line, float n) {
+    traffic::on_connected(stats, errors, line, n);
+  }
   void on_disconnected(std::string_view line, float n) {
     traffic::on_disconnected(stats, errors, line, n);
   }

@@ -56,8 +56,10 @@ TEST(LineFile, RefusesToTouchAFileItMustSpare) {
   FileId backup;
   ASSERT_TRUE(file_id_of(dir / "LOG.BAK", backup));
 
-  EXPECT_EQ(fault_of([&] { LineFile(dir / "LOG.806", LineFile::Create::replace, &backup); }), EEXIST);
-  EXPECT_EQ(fault_of([&] { LineFile(dir / "LOG.BAK", LineFile::Create::replace, &backup); }), EEXIST);
+  EXPECT_EQ(fault_of([&] { LineFile(dir / "LOG.806", LineFile::Create::replace, &backup); }),
+            EEXIST);
+  EXPECT_EQ(fault_of([&] { LineFile(dir / "LOG.BAK", LineFile::Create::replace, &backup); }),
+            EEXIST);
   EXPECT_EQ(read_file(dir / "LOG.BAK"), "the whole old log\r\n");
 }
 

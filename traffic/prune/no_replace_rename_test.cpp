@@ -72,7 +72,8 @@ TEST_P(RenameWays, AMissingSourceLeavesNoTargetBehind) {
 TEST_P(RenameWays, AcrossFileSystemsIsRefusedAndChangesNothing) {
   TempDir here;
   TempDir there("/dev/shm");
-  struct stat a {}, b {};
+  struct stat a {
+  }, b{};
   ASSERT_EQ(::stat(here.path().c_str(), &a), 0);
   ASSERT_EQ(::stat(there.path().c_str(), &b), 0);
   if (a.st_dev == b.st_dev) GTEST_SKIP() << "/tmp and /dev/shm are one file system here";

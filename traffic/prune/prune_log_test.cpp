@@ -62,20 +62,23 @@ const SplitCase split_cases[] = {
      "880601 0001 a\r\n880615 1200 b\r\n880630 2359 c\r\n880701 0000 d\r\n880715 0800 e\r\n",
      "LOG.806", "880601 0001 a\r\n880615 1200 b\r\n880630 2359 c\r\n", true,
      "880701 0000 d\r\n880715 0800 e\r\n"},
-    {"december_into_january", "881201 0001 a\r\n881231 2359 b\r\n890101 0000 c\r\n890102 0000 d\r\n",
-     "LOG.812", "881201 0001 a\r\n881231 2359 b\r\n", true, "890101 0000 c\r\n890102 0000 d\r\n"},
+    {"december_into_january",
+     "881201 0001 a\r\n881231 2359 b\r\n890101 0000 c\r\n890102 0000 d\r\n", "LOG.812",
+     "881201 0001 a\r\n881231 2359 b\r\n", true, "890101 0000 c\r\n890102 0000 d\r\n"},
     {"no_following_month", "880601 0001 a\r\n880815 0000 b\r\n880901 0000 c\r\n", "LOG.806",
      "880601 0001 a\r\n880815 0000 b\r\n880901 0000 c\r\n", false, ""},
     {"one_line", "880601 0001 a\r\n", "LOG.806", "880601 0001 a\r\n", false, ""},
     {"report_month_after_the_switch", "880601 0001 a\r\n880701 0000 b\r\n880602 0000 c\r\n",
      "LOG.806", "880601 0001 a\r\n", true, "880701 0000 b\r\n880602 0000 c\r\n"},
-    {"last_line_without_line_end", "880601 0001 a\r\n880701 0000 b", "LOG.806",
-     "880601 0001 a\r\n", true, "880701 0000 b\r\n"},
+    {"last_line_without_line_end", "880601 0001 a\r\n880701 0000 b", "LOG.806", "880601 0001 a\r\n",
+     true, "880701 0000 b\r\n"},
     {"month_not_a_number", "88AB01 0001 a\r\n8812 b\r\n8800 c\r\n8801 d\r\n88 1 e\r\n", "LOG.8AB",
      "88AB01 0001 a\r\n8812 b\r\n8800 c\r\n", true, "8801 d\r\n88 1 e\r\n"},
     // Only lines are copied: a lone LF stays inside its line, NULs and
     // everything from a Ctrl-Z on are found only in LOG.BAK.
-    {"whole_line_rule", "880601 0001 a\nb\r\n880701 0\0x\r\n\x1a" "880702 junk\r\n"s,
+    {"whole_line_rule",
+     "880601 0001 a\nb\r\n880701 0\0x\r\n\x1a"
+     "880702 junk\r\n"s,
      "LOG.806", "880601 0001 a\nb\r\n", true, "880701 0x\r\n"},
     {"first_line_short", "8\r\n880701 x\r\n8801 y\r\n", "LOG.", "8\r\n880701 x\r\n", true,
      "8801 y\r\n"},
@@ -198,13 +201,15 @@ TEST(PruneLog, ANameFromTheLogThatIsNoPlainFileNameStopsBeforeAnythingChanges) {
     std::string first_line;
   };
   const Case cases[] = {
-      {"LOG.KV", "8/0601 0001"},     // a path separator
-      {"LOG.KV", "8..601 0001"},     // could climb a directory
-      {"LOG.KV", "8\x01" "0601 01"},  // a control character
+      {"LOG.KV", "8/0601 0001"},  // a path separator
+      {"LOG.KV", "8..601 0001"},  // could climb a directory
+      {"LOG.KV",
+       "8\x01"
+       "0601 01"},  // a control character
       {"LOG.KV", "8\\0601 0001"},
       {"LOG.KV", "8 0601 0001"},
-      {"LOG.KV", "8BAK01 0001"},     // the archive would be the backup
-      {"LOG.806", "880601 0001"},    // the archive would be the log itself
+      {"LOG.KV", "8BAK01 0001"},   // the archive would be the backup
+      {"LOG.806", "880601 0001"},  // the archive would be the log itself
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.first_line);
@@ -223,7 +228,9 @@ TEST(PruneLog, ANameFromTheLogThatIsNoPlainFileNameStopsBeforeAnythingChanges) {
 
 TEST(PruneLog, AnEmptyLogStopsBeforeAnythingChanges) {
   TempDir dir;
-  write_file(dir / "LOG.KV", "\x1a" "880601 0001\r\n");
+  write_file(dir / "LOG.KV",
+             "\x1a"
+             "880601 0001\r\n");
   platform::Screen screen;
   const std::string failure = prune_in(dir, screen, "LOG.KV");
   EXPECT_EQ(failure.substr(0, failure.find('|')), "Input past end of file");
@@ -233,7 +240,8 @@ TEST(PruneLog, AnEmptyLogStopsBeforeAnythingChanges) {
 TEST(PruneLog, ALogOnAnotherFileSystemStaysWhereItIs) {
   TempDir dir;
   TempDir elsewhere("/dev/shm");
-  struct stat a {}, b {};
+  struct stat a {
+  }, b{};
   ASSERT_EQ(::stat(dir.path().c_str(), &a), 0);
   ASSERT_EQ(::stat(elsewhere.path().c_str(), &b), 0);
   if (a.st_dev == b.st_dev) GTEST_SKIP() << "/tmp and /dev/shm are one file system here";
@@ -259,8 +267,7 @@ TEST(PruneLog, AFullDiskWhileWritingTheArchiveLeavesTheWholeLogInTheBackup) {
 
   const std::string failure = prune_in(dir, screen, "LOG.KV");
 
-  EXPECT_EQ(failure,
-            "Disk full| while writing LOG.806; the whole old log is safe in LOG.BAK");
+  EXPECT_EQ(failure, "Disk full| while writing LOG.806; the whole old log is safe in LOG.BAK");
   EXPECT_EQ(read_file(dir / "LOG.BAK"), log);
   EXPECT_EQ(row_holding(screen, "DONE."), 0);
 }
@@ -269,7 +276,8 @@ TEST(PruneLog, AFullDiskWhileWritingTheArchiveLeavesTheWholeLogInTheBackup) {
 class SmallFileSystem {
  public:
   explicit SmallFileSystem(const std::string& where, const char* size) : where_(where) {
-    mounted_ = ::mount("tmpfs", where.c_str(), "tmpfs", 0, (std::string("size=") + size).c_str()) == 0;
+    mounted_ =
+        ::mount("tmpfs", where.c_str(), "tmpfs", 0, (std::string("size=") + size).c_str()) == 0;
   }
   ~SmallFileSystem() {
     if (mounted_) ::umount2(where_.c_str(), MNT_DETACH);

@@ -46,7 +46,8 @@ TEST(Heading, MonthLineTakesItsNameFromTheFirstStamp) {
   for (const auto& [first, month_line] : cases) {
     SCOPED_TRACE(first);
     const TrafficStats stats = stamped(first, "880531 2359");
-    const auto lines = test::file_lines([&](TextOutput& out) { write_heading(out, false, stats, settings); });
+    const auto lines =
+        test::file_lines([&](TextOutput& out) { write_heading(out, false, stats, settings); });
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[3], month_line);
   }
@@ -56,16 +57,13 @@ TEST(Heading, PrinterCopyOpensWithAPageBreakAndLongTitlesStartAtColumnOne) {
   Settings settings;
   settings.station_call = std::string(60, 'X');
   const TrafficStats stats = stamped("880515 1200", "880531 2359");
-  const auto lines = test::file_lines([&](TextOutput& out) { write_heading(out, true, stats, settings); });
+  const auto lines =
+      test::file_lines([&](TextOutput& out) { write_heading(out, true, stats, settings); });
   const std::vector<std::string> expected = {
-      "\f",
-      "",
-      "",
-      "Log File Analysis for " + std::string(60, 'X'),
-      "",
-      std::string(27, ' ') + "For the Month of May 1988",
-      "",
-      std::string(23, ' ') + "From 880515 1200 to 880531 2359",
+      "\f", "",
+      "",   "Log File Analysis for " + std::string(60, 'X'),
+      "",   std::string(27, ' ') + "For the Month of May 1988",
+      "",   std::string(23, ' ') + "From 880515 1200 to 880531 2359",
       "",
   };
   EXPECT_EQ(lines, expected);

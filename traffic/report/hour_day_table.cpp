@@ -13,8 +13,8 @@ float write_hour_day_table(TextOutput& out, const TrafficStats& stats, HourDayTa
 
   // The forwards table opens a page; the connects table follows the heading.
   if (!connects) out.line_end();
-  write_centred(out, connects ? "Connects for Time of Day and Date"
-                              : "Forwards for Time of Day and Date");
+  write_centred(
+      out, connects ? "Connects for Time of Day and Date" : "Forwards for Time of Day and Date");
   out.line_end();
 
   out.text("Da");

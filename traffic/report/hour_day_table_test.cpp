@@ -63,8 +63,8 @@ TEST(HourDayTable, DayRowsFollowTheCalendarOfTheTableMonth) {
     SCOPED_TRACE(c.what);
     const TrafficStats stats = month_store(c.month, c.run_year);
     float grand = -1;
-    const auto lines =
-        test::file_lines([&](TextOutput& out) { grand = write_hour_day_table(out, stats, HourDayTable::connects); });
+    const auto lines = test::file_lines(
+        [&](TextOutput& out) { grand = write_hour_day_table(out, stats, HourDayTable::connects); });
     ASSERT_EQ(lines.size(), static_cast<std::size_t>(framing_lines + c.rows));
     EXPECT_EQ(grand, static_cast<float>(c.rows));
     if (c.rows > 0) {
@@ -83,12 +83,13 @@ TEST(HourDayTable, MonthWithoutConnectsShowsDotsAndZeroTotals) {
   fill_calendar(stats, 1987);
   stats.table_month = 6;
   float grand = -1;
-  const auto lines =
-      test::file_lines([&](TextOutput& out) { grand = write_hour_day_table(out, stats, HourDayTable::connects); });
+  const auto lines = test::file_lines(
+      [&](TextOutput& out) { grand = write_hour_day_table(out, stats, HourDayTable::connects); });
   EXPECT_EQ(grand, 0.0f);
   ASSERT_EQ(lines.size(), static_cast<std::size_t>(framing_lines + 30));
   EXPECT_EQ(lines[0], std::string(23, ' ') + "Connects for Time of Day and Date");
-  EXPECT_EQ(lines[2], "Da  0  1  2  3  4  5  6  7  8  9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 Totl");
+  EXPECT_EQ(lines[2],
+            "Da  0  1  2  3  4  5  6  7  8  9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 Totl");
   for (int day = 1; day <= 30; ++day) {
     EXPECT_EQ(lines[2 + day], padded(day, 2) + dots(24) + "    0");
   }
@@ -107,8 +108,8 @@ TEST(HourDayTable, TotalsThatOverflowTheirFieldWidenTheLine) {
   stats.forwards_by_day_hour[2][0] = 400;
   stats.forwards_by_day_hour[3][1] = 99999;
   float grand = -1;
-  const auto lines =
-      test::file_lines([&](TextOutput& out) { grand = write_hour_day_table(out, stats, HourDayTable::forwards); });
+  const auto lines = test::file_lines(
+      [&](TextOutput& out) { grand = write_hour_day_table(out, stats, HourDayTable::forwards); });
   EXPECT_EQ(grand, 100999.0f);
   // Forwards table: empty line, title, empty line, header, 31 days, totals, one empty line.
   ASSERT_EQ(lines.size(), 37u);

@@ -85,8 +85,8 @@ TEST(ReportStage, FileCopyMatchesTheHandWorkedMonthWithPrinterSuppressed) {
 
   EXPECT_EQ(row_text(screen, 2), std::string(31, ' ') + "SORTING USER DATA");
   EXPECT_EQ(screen.at(2, 32).colour, 12);
-  EXPECT_EQ(row_text(screen, 4), std::string(18, ' ') +
-                                     "RESULTS NOW BEING WRITTEN TO FILE 'TRAFFIC.802'");
+  EXPECT_EQ(row_text(screen, 4),
+            std::string(18, ' ') + "RESULTS NOW BEING WRITTEN TO FILE 'TRAFFIC.802'");
   EXPECT_EQ(screen.at(4, 19).colour, 14);
   EXPECT_EQ(screen.row(), 5);
   EXPECT_EQ(screen.col(), 1);
@@ -134,7 +134,8 @@ TEST(ReportStage, ShowDoneWritesItsLineInLightGreen) {
 
 class FailingReportFile final : public ReportFile {
  public:
-  FailingReportFile(bool fail_on_write, bool& closed) : fail_on_write_(fail_on_write), closed_(closed) {}
+  FailingReportFile(bool fail_on_write, bool& closed)
+      : fail_on_write_(fail_on_write), closed_(closed) {}
   void write(std::string_view bytes) override {
     if (fail_on_write_ && !bytes.empty()) throw platform::Failure("Disk full");
   }
@@ -171,9 +172,16 @@ TEST(ReportStage, AFileThatCannotBeCompletedEndsTheStageWithItsError) {
 }
 
 TEST(ReportStage, BadFileNameStopsBeforeAnyFileIsCreated) {
-  const std::vector<std::string> stamps = {
-      "8/0201 0003", "8.\\201 0003", "80:201 0003", "8 0201 0003", std::string("8\x1b" "0201 0003"),
-      "8..201 0003", "80*201 0003", std::string("8\xe9" "0201 0003")};
+  const std::vector<std::string> stamps = {"8/0201 0003",
+                                           "8.\\201 0003",
+                                           "80:201 0003",
+                                           "8 0201 0003",
+                                           std::string("8\x1b"
+                                                       "0201 0003"),
+                                           "8..201 0003",
+                                           "80*201 0003",
+                                           std::string("8\xe9"
+                                                       "0201 0003")};
   for (const auto& stamp : stamps) {
     SCOPED_TRACE(stamp);
     TrafficStats stats = test::february_store();

@@ -17,7 +17,8 @@ TEST(ForwardsByStation, NoForwardsLeavesTitleAndEmptyLines) {
   stats.user_count = 2;
   stats.user(2).callsign = "W1ABC";
   stats.user(2).msgs_read = 9;
-  const auto lines = test::file_lines([&](TextOutput& out) { write_forwards_by_station(out, stats); });
+  const auto lines =
+      test::file_lines([&](TextOutput& out) { write_forwards_by_station(out, stats); });
   const std::vector<std::string> expected = {forwards_title, "", "", "", ""};
   EXPECT_EQ(lines, expected);
 }
@@ -38,7 +39,8 @@ TEST(ForwardsByStation, LongCallsignsPushTheCountToTheNextLine) {
     TrafficStats stats;
     stats.user(1).callsign = c.callsign;
     stats.user(1).msgs_forwarded = c.forwarded;
-    const auto lines = test::file_lines([&](TextOutput& out) { write_forwards_by_station(out, stats); });
+    const auto lines =
+        test::file_lines([&](TextOutput& out) { write_forwards_by_station(out, stats); });
     std::vector<std::string> expected = {forwards_title, ""};
     expected.insert(expected.end(), c.lines.begin(), c.lines.end());
     expected.insert(expected.end(), {"", "", ""});
@@ -55,7 +57,8 @@ TEST(PortChannelUsage, OnlyPortsWithConnectsOnChannelsOneToFourGetLines) {
   connects[3][0] = 9;      // channel 0 is not shown
   minutes[3][1] = 50;
   connects[8][1] = 4;  // port 8 is not shown
-  const auto lines = test::file_lines([&](TextOutput& out) { write_port_channel_usage(out, stats); });
+  const auto lines =
+      test::file_lines([&](TextOutput& out) { write_port_channel_usage(out, stats); });
   ASSERT_EQ(lines.size(), 9u);
   EXPECT_EQ(lines[5], "Port 7 Connects              0         0         0         2");
   EXPECT_EQ(lines[6], "Port 7 Total Time (min)      0         0         0     %123456");
@@ -68,11 +71,11 @@ TEST(SimultaneousChannels, LevelsAboveTwelveAndLevelZeroAreNotShown) {
   stats.level_connects[0] = 5;
   stats.level_connects[10] = 3;
   stats.level_minutes[10] = 100000;
-  const auto lines = test::file_lines([&](TextOutput& out) { write_simultaneous_channels(out, stats); });
+  const auto lines =
+      test::file_lines([&](TextOutput& out) { write_simultaneous_channels(out, stats); });
   ASSERT_EQ(lines.size(), 7u);
   EXPECT_EQ(lines[0], std::string(21, ' ') + "Total Simultaneous Channel Activity");
-  EXPECT_EQ(lines[4],
-            "Connects:       0    0    0    0    0    0    0    0    0    3    0    0");
+  EXPECT_EQ(lines[4], "Connects:       0    0    0    0    0    0    0    0    0    3    0    0");
   // A value wider than its cell passes the next cell's column: the advance
   // to it ends the line and the rest keep their columns on the next one.
   EXPECT_EQ(lines[5], "    Time:       0    0    0    0    0    0    0    0    0%100000");

@@ -40,16 +40,20 @@ TEST(Summary, ConnectTimeBreakdownAndWideValues) {
       {59, 1, time_label + "   59   minutes ( 0 Hours, 59 Minutes )", average + " 59.0   minutes"},
       {60, 1, time_label + "   60   minutes ( 1 Hours, 0 Minutes )", average + " 60.0   minutes"},
       // 123.45 is stored as 123.4499969...: single precision rounds it down.
-      {12345, 100, time_label + "12345   minutes ( 205 Hours, 45 Minutes )", average + "123.4   minutes"},
+      {12345, 100, time_label + "12345   minutes ( 205 Hours, 45 Minutes )",
+       average + "123.4   minutes"},
       {-30, 1, time_label + "  -30   minutes (-1 Hours,-30 Minutes )", average + "-30.0   minutes"},
-      {100000, 3, time_label + "%100000 minutes ( 1666 Hours, 40 Minutes )", average + "%33333.3minutes"},
-      {99995, 100, time_label + "99995   minutes ( 1666 Hours, 35 Minutes )", average + "%1000.0 minutes"},
+      {100000, 3, time_label + "%100000 minutes ( 1666 Hours, 40 Minutes )",
+       average + "%33333.3minutes"},
+      {99995, 100, time_label + "99995   minutes ( 1666 Hours, 35 Minutes )",
+       average + "%1000.0 minutes"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.minutes);
     TrafficStats stats;
     stats.user(1).connect_minutes = c.minutes;
-    const auto lines = test::file_lines([&](TextOutput& out) { write_summary(out, stats, c.connects); });
+    const auto lines =
+        test::file_lines([&](TextOutput& out) { write_summary(out, stats, c.connects); });
     // A user average too wide for its field pushes "minutes" to a line of its own.
     ASSERT_GE(lines.size(), 7u);
     EXPECT_EQ(lines[0], c.time_line);

@@ -32,7 +32,12 @@ TEST(SortUsers, OrdersByByteValueAndMovesWholeRecords) {
       {{"k9zz", "K9ZZ"}, {"K9ZZ", "k9zz"}},
       {{"w1abc", "W1ABC", "9A1", "SYSOP", "N0FWD"}, {"9A1", "N0FWD", "SYSOP", "W1ABC", "w1abc"}},
       {{"ABC", "AB", "", "ABCD"}, {"", "AB", "ABC", "ABCD"}},
-      {{"\xe9" "A", "zz", "ZZ"}, {"ZZ", "zz", "\xe9" "A"}},  // bytes above 127 sort last
+      {{"\xe9"
+        "A",
+        "zz", "ZZ"},
+       {"ZZ", "zz",
+        "\xe9"
+        "A"}},  // bytes above 127 sort last
   };
   for (const auto& c : cases) {
     TrafficStats stats;
@@ -42,8 +47,10 @@ TEST(SortUsers, OrdersByByteValueAndMovesWholeRecords) {
     for (std::size_t i = 0; i < c.after.size(); ++i) {
       const UserRecord& user = stats.user(static_cast<int>(i + 1));
       EXPECT_EQ(user.callsign, c.after[i]) << "row " << i + 1;
-      const auto original = std::find(c.before.begin(), c.before.end(), c.after[i]) - c.before.begin();
-      EXPECT_EQ(user.msgs_read, static_cast<float>(original + 1)) << c.after[i] << " lost its record";
+      const auto original =
+          std::find(c.before.begin(), c.before.end(), c.after[i]) - c.before.begin();
+      EXPECT_EQ(user.msgs_read, static_cast<float>(original + 1))
+          << c.after[i] << " lost its record";
     }
   }
 }
@@ -51,7 +58,8 @@ TEST(SortUsers, OrdersByByteValueAndMovesWholeRecords) {
 TEST(SortUsers, LookupsFindUsersInTheirNewRows) {
   TrafficStats stats;
   bool appended = false;
-  for (const char* callsign : {"W1ABC", "K9ZZ", "AB1CD"}) find_or_add_user(stats, callsign, appended);
+  for (const char* callsign : {"W1ABC", "K9ZZ", "AB1CD"})
+    find_or_add_user(stats, callsign, appended);
   set_task_id(stats, 2, 5);  // W1ABC holds task 5
   platform::Screen screen;
   sort_users(stats, screen);  // AB1CD, K9ZZ, SYSOP, W1ABC
@@ -69,7 +77,8 @@ TEST(SortUsers, EqualCallsignsAreNeverExchanged) {
   fill_users(stats, {"B", "A", "B", "B"});
   platform::Screen screen;
   sort_users(stats, screen);
-  const std::vector<std::pair<std::string, float>> expected = {{"A", 2}, {"B", 1}, {"B", 3}, {"B", 4}};
+  const std::vector<std::pair<std::string, float>> expected = {
+      {"A", 2}, {"B", 1}, {"B", 3}, {"B", 4}};
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(stats.user(static_cast<int>(i + 1)).callsign, expected[i].first) << "row " << i + 1;
     EXPECT_EQ(stats.user(static_cast<int>(i + 1)).msgs_read, expected[i].second) << "row " << i + 1;
@@ -108,19 +117,24 @@ TEST(UserStatistics, CellsShowDotsForZeroAndWidenForLargeValues) {
   long_call.callsign = "ABCDEFGHIJK";
   long_call.logoffs = 2;
   const std::vector<Case> cases = {
-      {"idle", idle, {"KA2XYZ    "
-                      "   .   .   .   .   .   .   .   .    .    .    .    .    .    .    ."}},
-      {"busy", busy,
+      {"idle",
+       idle,
+       {"KA2XYZ    "
+        "   .   .   .   .   .   .   .   .    .    .    .    .    .    .    ."}},
+      {"busy",
+       busy,
        {"ABCDEFGHIJ   1   .%10000   .   .   .   .   7%100000    .    .    .    .   10    0"}},
-      {"long", long_call,
-       {"ABCDEFGHIJK",
-        std::string(10, ' ') + "   .   .   .   .   .   .   .   .    .    2    .    .    .    .    ."}},
+      {"long",
+       long_call,
+       {"ABCDEFGHIJK", std::string(10, ' ') +
+                           "   .   .   .   .   .   .   .   .    .    2    .    .    .    .    ."}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TrafficStats stats;
     stats.user(1) = c.user;
-    const auto lines = test::file_lines([&](TextOutput& out) { write_user_statistics(out, stats); });
+    const auto lines =
+        test::file_lines([&](TextOutput& out) { write_user_statistics(out, stats); });
     std::vector<std::string> expected = {
         std::string(31, ' ') + "User's Statistics",
         std::string(31, ' ') + "------ ----------",

@@ -15,11 +15,23 @@ TEST(CellsTest, IndexRoundsHalfToEvenAndIsTotal) {
     std::optional<std::size_t> index;  // in a table of 32 cells
   };
   const Case cases[] = {
-      {0, 0},       {31, 31},         {0.5f, 0},  {1.5f, 2},
-      {2.5f, 2},    {-0.5f, 0},       {-0.6f, {}}, {-1, {}},
-      {31.5f, {}},  {32, {}},         {99, {}},   {1e9f, {}},
-      {-1e9f, {}},  {std::numeric_limits<float>::max(), {}},
-      {inf, {}},    {-inf, {}},       {std::numeric_limits<float>::quiet_NaN(), {}},
+      {0, 0},
+      {31, 31},
+      {0.5f, 0},
+      {1.5f, 2},
+      {2.5f, 2},
+      {-0.5f, 0},
+      {-0.6f, {}},
+      {-1, {}},
+      {31.5f, {}},
+      {32, {}},
+      {99, {}},
+      {1e9f, {}},
+      {-1e9f, {}},
+      {std::numeric_limits<float>::max(), {}},
+      {inf, {}},
+      {-inf, {}},
+      {std::numeric_limits<float>::quiet_NaN(), {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);

@@ -17,10 +17,10 @@ struct CloseKind {
   bool is_disconnect;
 };
 
-constexpr CloseKind disconnect{34, 32, "DIS: CALLSIGN INVALID", "DISC W/O CONN IN LINE",
-                               colour_disconnect_callsign, true};
-constexpr CloseKind link_failure{36, 34, "LNK FAIL: CALLSIGN INVALID", "LNKFL W/O CONN IN LINE",
-                                 colour_close, false};
+constexpr CloseKind disconnect{
+    34, 32, "DIS: CALLSIGN INVALID", "DISC W/O CONN IN LINE", colour_disconnect_callsign, true};
+constexpr CloseKind link_failure{
+    36, 34, "LNK FAIL: CALLSIGN INVALID", "LNKFL W/O CONN IN LINE", colour_close, false};
 
 void lower_open_channels(TrafficStats& stats) {
   stats.open_channels = stats.open_channels - 1.0f;

@@ -222,7 +222,8 @@ TEST(CloseTest, FullTableReportsAndChangesNothing) {
     SCOPED_TRACE(k.name);
     Bench b;
     bool appended = false;
-    for (int i = 2; i <= max_users; ++i) find_or_add_user(b.stats, testing::numbered("U", i), appended);
+    for (int i = 2; i <= max_users; ++i)
+      find_or_add_user(b.stats, testing::numbered("U", i), appended);
     b.stats.open_channels = 3;
     const TrafficStats before = b.stats;
     const std::string line = k.line(stamp(5, 14, 7), '1', '0', "NEWCALL");

@@ -13,7 +13,16 @@ using Counter = float UserRecord::*;
 
 // Codes are read by table, not by branches: in a busy log they come in no
 // order a branch predictor could learn.
-enum CodeKind : std::uint8_t { none, read, killed, untagged, sent_private, bulletin, nts, forwarded };
+enum CodeKind : std::uint8_t {
+  none,
+  read,
+  killed,
+  untagged,
+  sent_private,
+  bulletin,
+  nts,
+  forwarded
+};
 constexpr Counter counters[] = {nullptr,
                                 &UserRecord::msgs_read,
                                 &UserRecord::msgs_killed,
@@ -53,8 +62,9 @@ constexpr CodeTables code_tables = make_code_tables();
 CodeKind code_kind(std::string_view line, std::size_t at) {
   if (at >= line.size()) return none;
   const std::uint8_t one = code_tables.first[static_cast<unsigned char>(line[at])];
-  const std::uint8_t two =
-      at + 1 < line.size() ? code_tables.second[static_cast<unsigned char>(line[at + 1])] : std::uint8_t{0};
+  const std::uint8_t two = at + 1 < line.size()
+                               ? code_tables.second[static_cast<unsigned char>(line[at + 1])]
+                               : std::uint8_t{0};
   // Chosen by mask, not by a branch: a compiled branch here guessed wrong
   // at every other send command.
   const unsigned two_characters = 0u - static_cast<unsigned>((one & two & (upper | lower)) != 0);
@@ -80,11 +90,13 @@ void write_undecoded(TextOutput& out, float line_number, std::string_view code) 
 }
 
 // Every case of a command line, its errors and forwards included.
-[[gnu::noinline]] void on_any_task_line(TrafficStats& stats, ErrorList& errors, std::string_view line,
-                                        float line_number, int colon_position) {
+[[gnu::noinline]] void on_any_task_line(TrafficStats& stats, ErrorList& errors,
+                                        std::string_view line, float line_number,
+                                        int colon_position) {
   float task = 0;
   int row = 0;
-  if (const unsigned digit = line.size() >= 12 ? static_cast<unsigned char>(line[11]) - unsigned{'0'} : 10u;
+  if (const unsigned digit =
+          line.size() >= 12 ? static_cast<unsigned char>(line[11]) - unsigned{'0'} : 10u;
       digit <= 9) {
     task = static_cast<float>(digit);
     row = stats.user_index.first_with_task_value(static_cast<int>(digit));
@@ -103,7 +115,8 @@ void write_undecoded(TextOutput& out, float line_number, std::string_view code) 
   }
 
   // The reader always passes a colon; without one there is no code.
-  const int code_column = colon_position >= 1 ? colon_position + 1 : static_cast<int>(line.size()) + 1;
+  const int code_column =
+      colon_position >= 1 ? colon_position + 1 : static_cast<int>(line.size()) + 1;
   const CodeKind kind = code_kind(line, static_cast<std::size_t>(code_column - 1));
   if (kind == none) {
     if (searched) errors.set_colour(colour_task_search);
@@ -121,8 +134,8 @@ void write_undecoded(TextOutput& out, float line_number, std::string_view code) 
 
 // A counted command of a task digit that a row holds, the bulk of a log,
 // takes a path that saves no registers and makes no call but the colour's.
-void on_task_line(TrafficStats& stats, ErrorList& errors, std::string_view line,
-                  float line_number, int colon_position) {
+void on_task_line(TrafficStats& stats, ErrorList& errors, std::string_view line, float line_number,
+                  int colon_position) {
   if (line.size() >= 12 && colon_position >= 1) {
     if (const unsigned digit = static_cast<unsigned char>(line[11]) - unsigned{'0'}; digit <= 9) {
       const int row = stats.user_index.first_with_task_value(static_cast<int>(digit));

@@ -18,8 +18,8 @@ using testing::stamp;
 
 using Counter = float UserRecord::*;
 constexpr Counter counters[] = {
-    &UserRecord::msgs_read,          &UserRecord::msgs_killed,       &UserRecord::msgs_sent_untagged,
-    &UserRecord::msgs_sent_private,  &UserRecord::msgs_sent_nts,     &UserRecord::msgs_sent_bulletin,
+    &UserRecord::msgs_read,         &UserRecord::msgs_killed,   &UserRecord::msgs_sent_untagged,
+    &UserRecord::msgs_sent_private, &UserRecord::msgs_sent_nts, &UserRecord::msgs_sent_bulletin,
     &UserRecord::msgs_forwarded,
 };
 
@@ -47,20 +47,34 @@ TEST(CommandsTest, EveryCodeOfTheTable) {
     Counter counter;  // nullptr: no code matches
   };
   const Case cases[] = {
-      {"SP 7672", &UserRecord::msgs_sent_private}, {"sp", &UserRecord::msgs_sent_private},
-      {"SPX", &UserRecord::msgs_sent_private},     {"SB 2668", &UserRecord::msgs_sent_bulletin},
-      {"sb", &UserRecord::msgs_sent_bulletin},     {"ST 6422", &UserRecord::msgs_sent_nts},
-      {"st", &UserRecord::msgs_sent_nts},          {"Sp", &UserRecord::msgs_sent_untagged},
-      {"sP", &UserRecord::msgs_sent_untagged},     {"St", &UserRecord::msgs_sent_untagged},
-      {"sB", &UserRecord::msgs_sent_untagged},     {"S 5824", &UserRecord::msgs_sent_untagged},
-      {"S", &UserRecord::msgs_sent_untagged},      {"s", &UserRecord::msgs_sent_untagged},
-      {"R 5659", &UserRecord::msgs_read},          {"r", &UserRecord::msgs_read},
-      {"Rx", &UserRecord::msgs_read},              {"K 6892", &UserRecord::msgs_killed},
-      {"k", &UserRecord::msgs_killed},             {":", &UserRecord::msgs_killed},
-      {"::x", &UserRecord::msgs_killed},           {"F 2086", &UserRecord::msgs_forwarded},
-      {"f", &UserRecord::msgs_forwarded},          {"Fx", &UserRecord::msgs_forwarded},
-      {"X 1", nullptr},                            {" R", nullptr},
-      {"", nullptr},                               {"P", nullptr},
+      {"SP 7672", &UserRecord::msgs_sent_private},
+      {"sp", &UserRecord::msgs_sent_private},
+      {"SPX", &UserRecord::msgs_sent_private},
+      {"SB 2668", &UserRecord::msgs_sent_bulletin},
+      {"sb", &UserRecord::msgs_sent_bulletin},
+      {"ST 6422", &UserRecord::msgs_sent_nts},
+      {"st", &UserRecord::msgs_sent_nts},
+      {"Sp", &UserRecord::msgs_sent_untagged},
+      {"sP", &UserRecord::msgs_sent_untagged},
+      {"St", &UserRecord::msgs_sent_untagged},
+      {"sB", &UserRecord::msgs_sent_untagged},
+      {"S 5824", &UserRecord::msgs_sent_untagged},
+      {"S", &UserRecord::msgs_sent_untagged},
+      {"s", &UserRecord::msgs_sent_untagged},
+      {"R 5659", &UserRecord::msgs_read},
+      {"r", &UserRecord::msgs_read},
+      {"Rx", &UserRecord::msgs_read},
+      {"K 6892", &UserRecord::msgs_killed},
+      {"k", &UserRecord::msgs_killed},
+      {":", &UserRecord::msgs_killed},
+      {"::x", &UserRecord::msgs_killed},
+      {"F 2086", &UserRecord::msgs_forwarded},
+      {"f", &UserRecord::msgs_forwarded},
+      {"Fx", &UserRecord::msgs_forwarded},
+      {"X 1", nullptr},
+      {" R", nullptr},
+      {"", nullptr},
+      {"P", nullptr},
       {"L", nullptr},
   };
   for (const Case& c : cases) {
@@ -141,7 +155,7 @@ TEST(CommandsTest, ForwardsByDayAndHour) {
     int day, hour;  // -1: no cell
   };
   const Case cases[] = {
-      {stamp(9, 14, 5), 9, 14}, {stamp(0, 0, 0), 0, 0},  {stamp(31, 23, 59), 31, 23},
+      {stamp(9, 14, 5), 9, 14},   {stamp(0, 0, 0), 0, 0},    {stamp(31, 23, 59), 31, 23},
       {stamp(32, 14, 5), -1, -1}, {stamp(9, 24, 5), -1, -1}, {"8806-1 1405", -1, -1},
   };
   for (const Case& c : cases) {

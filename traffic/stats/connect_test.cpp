@@ -143,9 +143,8 @@ TEST(ConnectTest, ValuesWithoutACellSkipOnlyThatWrite) {
       {stamp(5, 14, 7), '5', '3', 1, 1, 0},  // channel 5
       {stamp(5, 14, 7), 'x', 'y', 1, 1, 1},  // non-digits read as 0
       {"8806-1 1407", '2', '3', 1, 0, 1},    // day -1
-      {stamp(32, 14, 7), '2', '3', 1, 0, 1},
-      {stamp(5, 24, 7), '2', '3', 1, 0, 1},
-      {"8806.5 1407", '2', '3', 1, 1, 1},    // day 0.5 rounds to 0
+      {stamp(32, 14, 7), '2', '3', 1, 0, 1}, {stamp(5, 24, 7), '2', '3', 1, 0, 1},
+      {"8806.5 1407", '2', '3', 1, 1, 1},  // day 0.5 rounds to 0
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stamp_text + " channel " + c.channel + " port " + c.port);
@@ -168,7 +167,8 @@ TEST(ConnectTest, ValuesWithoutACellSkipOnlyThatWrite) {
 TEST(ConnectTest, FullTableReportsAndChangesNothing) {
   Bench b;
   bool appended = false;
-  for (int i = 2; i <= max_users; ++i) find_or_add_user(b.stats, testing::numbered("U", i), appended);
+  for (int i = 2; i <= max_users; ++i)
+    find_or_add_user(b.stats, testing::numbered("U", i), appended);
   const TrafficStats before = b.stats;
   const std::string line = connected(stamp(5, 14, 7), '4', '2', '3', "NEWCALL");
   on_connected(b.stats, b.errors, line, 4321);

@@ -6,7 +6,8 @@
 namespace traffic {
 
 void count_forward(TrafficStats& stats, std::string_view line) {
-  add_to_cell(stats.forwards_by_day_hour, 1.0f, column_number(line, 5, 2), column_number(line, 8, 2));
+  add_to_cell(stats.forwards_by_day_hour, 1.0f, column_number(line, 5, 2),
+              column_number(line, 8, 2));
 }
 
 void on_connect_request(TrafficStats&, std::string_view) {}

@@ -20,8 +20,7 @@ inline constexpr int colour_task_search = 9;
 
 // A station connected: callsign from column 31, counts per port, day, hour
 // and channel, the user's open connection, the simultaneous level.
-void on_connected(TrafficStats& stats, ErrorList& errors, std::string_view line,
-                  float line_number);
+void on_connected(TrafficStats& stats, ErrorList& errors, std::string_view line, float line_number);
 // The user's connection ended (callsign from column 34, port in 32) or its
 // link failed (callsign from 36, port in 34): count it and close the open
 // connection, crediting its minutes.
@@ -38,8 +37,8 @@ void on_end(TrafficStats& stats, std::string_view line);
 void on_connect_request(TrafficStats& stats, std::string_view line);
 
 // A user's command: `colon_position` is the first ":" of the line (from 1).
-void on_task_line(TrafficStats& stats, ErrorList& errors, std::string_view line,
-                  float line_number, int colon_position);
+void on_task_line(TrafficStats& stats, ErrorList& errors, std::string_view line, float line_number,
+                  int colon_position);
 // A forward command, by its line's day and hour.
 void count_forward(TrafficStats& stats, std::string_view line);
 

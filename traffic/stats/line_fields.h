@@ -14,7 +14,8 @@ inline float column_number(std::string_view line, int pos, int len) {
   if (pos >= 1 && len >= 1 && len <= 4 && line.size() >= static_cast<std::size_t>(pos - 1 + len)) {
     int value = 0;
     for (int i = pos - 1; i < pos - 1 + len; ++i) {
-      const unsigned digit = static_cast<unsigned char>(line[static_cast<std::size_t>(i)]) - unsigned{'0'};
+      const unsigned digit =
+          static_cast<unsigned char>(line[static_cast<std::size_t>(i)]) - unsigned{'0'};
       if (digit > 9) return column_number_general(line, pos, len);
       value = value * 10 + static_cast<int>(digit);
     }

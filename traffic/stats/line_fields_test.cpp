@@ -25,9 +25,9 @@ TEST(LineFieldsTest, CallsignCutFromItsColumn) {
       {lead + " via X", "", true},  // "via" at column 32
       {lead + "via X", "", true},   // "via" at column 31: no room for a callsign
       {"via" + lead + "K0JF", "", true},
-      {lead + " K0JF", "", false},  // blank at the callsign column
-      {lead, "", false},            // the line ends at column 30
-      {"88", "", false},            // ends long before
+      {lead + " K0JF", "", false},         // blank at the callsign column
+      {lead, "", false},                   // the line ends at column 30
+      {"88", "", false},                   // ends long before
       {lead + "K0JF\tvia", "K0JF", true},  // the character before "via" is dropped whatever it is
       {lead + "Kvia", "", true},
   };

@@ -10,9 +10,9 @@ TrafficStats::TrafficStats() {
 
 void fill_calendar(TrafficStats& stats, int year) {
   static constexpr int lengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  static constexpr const char* names[12] = {"January", "February", "March",     "April",
-                                            "May",     "June",     "July",      "August",
-                                            "September", "October", "November", "December"};
+  static constexpr const char* names[12] = {"January",   "February", "March",    "April",
+                                            "May",       "June",     "July",     "August",
+                                            "September", "October",  "November", "December"};
   for (int m = 1; m <= 12; ++m) {
     stats.days_in_month[m] = static_cast<float>(lengths[m - 1]);
     stats.month_names[m] = names[m - 1];

@@ -54,7 +54,8 @@ void UserIndex::rebuild(Rows users, int rows) {
   for (auto& value : task_rows_) value.fill(0);
   lowest_.fill(0);
   rows_ = 0;
-  const int last = std::clamp(rows, 0, static_cast<int>(std::min<std::size_t>(users.size(), max_users)));
+  const int last =
+      std::clamp(rows, 0, static_cast<int>(std::min<std::size_t>(users.size(), max_users)));
   while (rows_ < last) append(users);
 }
 

@@ -7,12 +7,12 @@
 namespace traffic {
 
 inline constexpr int max_users = 300;
-inline constexpr int ports = 8;             // port_connects: ports 0-7
-inline constexpr int table_ports = 9;       // ChannelTable: ports 0-8
-inline constexpr int table_channels = 5;    // ChannelTable: channels 0-4
-inline constexpr int table_days = 32;       // days 0-31
-inline constexpr int table_hours = 24;      // hours 0-23
-inline constexpr int levels = 13;           // levels 0-12
+inline constexpr int ports = 8;           // port_connects: ports 0-7
+inline constexpr int table_ports = 9;     // ChannelTable: ports 0-8
+inline constexpr int table_channels = 5;  // ChannelTable: channels 0-4
+inline constexpr int table_days = 32;     // days 0-31
+inline constexpr int table_hours = 24;    // hours 0-23
+inline constexpr int levels = 13;         // levels 0-12
 
 struct UserRecord {
   std::string callsign;

@@ -28,7 +28,7 @@ TEST(UserTableTest, StartStateAndLookupSequence) {
   const Step steps[] = {
       {"SYSOP", 1, false}, {"W1AW", 2, true}, {"W1AW", 2, false},
       {"w1aw", 3, true},  // case makes a different user
-      {"", 4, true},      {"", 4, false},    {"SYSOP ", 5, true},
+      {"", 4, true},       {"", 4, false},    {"SYSOP ", 5, true},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(std::string("callsign '") + s.callsign + "'");

@@ -7,12 +7,12 @@ namespace {
 
 TEST(Centre, StartColumnHalfToEven) {
   const std::pair<int, int> cases[] = {
-      {0, 40}, {1, 40},  // 39.5 goes to the even 40
-      {2, 39}, {3, 38},  // 38.5 -> 38
-      {5, 38},           // 37.5 -> 38
-      {18, 31}, {19, 30},  // 30.5 -> 30
+      {0, 40},  {1, 40},             // 39.5 goes to the even 40
+      {2, 39},  {3, 38},             // 38.5 -> 38
+      {5, 38},                       // 37.5 -> 38
+      {18, 31}, {19, 30},            // 30.5 -> 30
       {17, 32}, {31, 24}, {15, 32},  // the program's own titles
-      {80, 1}, {81, 1}, {200, 1},
+      {80, 1},  {81, 1},  {200, 1},
   };
   for (const auto& [length, column] : cases) EXPECT_EQ(centre_column(length), column) << length;
 }

@@ -6,7 +6,8 @@
 
 namespace traffic {
 
-int show_error_stop(platform::Console& console, std::string_view message, std::string_view location_note) {
+int show_error_stop(platform::Console& console, std::string_view message,
+                    std::string_view location_note) {
   ScreenOutput out(console.screen());
   if (out.column() != 0) out.line_end();
   out.text(message);

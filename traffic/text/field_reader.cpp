@@ -51,7 +51,8 @@ float FieldReader::next_number_field() {
   if (at_end()) error_stop("Input past end of file");
   skip_blanks();
   const std::size_t start = pos_;
-  while (pos_ < bytes_.size() && bytes_[pos_] != ' ' && bytes_[pos_] != ',' && bytes_[pos_] != '\r') ++pos_;
+  while (pos_ < bytes_.size() && bytes_[pos_] != ' ' && bytes_[pos_] != ',' && bytes_[pos_] != '\r')
+    ++pos_;
   const float value = parse_number(std::string_view(bytes_).substr(start, pos_ - start));
   finish_field();
   return value;

@@ -6,7 +6,9 @@
 namespace traffic {
 namespace {
 
-bool only_blanks(std::string_view s) { return s.find_first_not_of(" \t") == std::string_view::npos; }
+bool only_blanks(std::string_view s) {
+  return s.find_first_not_of(" \t") == std::string_view::npos;
+}
 
 }  // namespace
 

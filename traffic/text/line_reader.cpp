@@ -131,7 +131,8 @@ std::string_view LineReader::gather_line() {
     char* const base = buffer_.get();
     const char* p = base + pos_;
     const char* const e = base + end_;
-    const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(e - p)));
+    const char* cr =
+        static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(e - p)));
     const char* stop = cr ? cr : e;
     if (const void* z = std::memchr(p, ctrl_z, static_cast<std::size_t>(stop - p))) {
       stop = static_cast<const char*>(z);
@@ -143,8 +144,10 @@ std::string_view LineReader::gather_line() {
 
     if (!gathering && !has_nul && (cr || ctrl_z_)) {
       // The whole line lies in the buffer.
-      if (cr) after_cr(static_cast<std::size_t>(cr - base) + 1);
-      else pos_ = static_cast<std::size_t>(stop - base);
+      if (cr)
+        after_cr(static_cast<std::size_t>(cr - base) + 1);
+      else
+        pos_ = static_cast<std::size_t>(stop - base);
       return {p, length};
     }
     if (!gathering) {

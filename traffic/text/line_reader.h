@@ -52,8 +52,8 @@ class LineReader {
     // a special byte first and goes the long way, as does a line start at
     // the end of the buffer.
     const std::size_t from = pos_;
-    if (block_start_ != no_block && from >= block_start_ && from - block_start_ < block && from < end_ &&
-        !pending_lf_ && !ctrl_z_) {
+    if (block_start_ != no_block && from >= block_start_ && from - block_start_ < block &&
+        from < end_ && !pending_lf_ && !ctrl_z_) {
       std::uint64_t bits = block_bits_ & (~std::uint64_t{0} << (from - block_start_));
       // The following blocks lie wholly after the line's start.
       while (bits == 0 && block_start_ + block < end_) {

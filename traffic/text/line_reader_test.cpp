@@ -36,15 +36,24 @@ TEST(LineReader, SplitsLinesAtEveryBufferSize) {
       {"last line without cr", "ab\r\ncd", {"ab", "cd"}},
       {"blanks kept", "  a b  \r\n", {"  a b  "}},
       {"nul dropped", "a\0b\0\r\n\0\0\r\nc"s, {"ab", "", "c"}},
-      {"nul after clean lines", "ab\r\ncd\r\ne\0f\r\ngh\r\ni\0\r\nj\r\n"s, {"ab", "cd", "ef", "gh", "i", "j"}},
-      {"ctrl-z mid-file", "ab\r\ncd\x1a" "ef\r\ngh\r\n", {"ab", "cd"}},
+      {"nul after clean lines",
+       "ab\r\ncd\r\ne\0f\r\ngh\r\ni\0\r\nj\r\n"s,
+       {"ab", "cd", "ef", "gh", "i", "j"}},
+      {"ctrl-z mid-file",
+       "ab\r\ncd\x1a"
+       "ef\r\ngh\r\n",
+       {"ab", "cd"}},
       {"ctrl-z after line end", "ab\r\n\x1a\r\nmore", {"ab"}},
-      {"ctrl-z first", "\x1a" "ab", {}},
+      {"ctrl-z first",
+       "\x1a"
+       "ab",
+       {}},
       {"ctrl-z after lone cr lf", "ab\r\x1a", {"ab"}},
       {"nul then ctrl-z", "\0\x1a"s, {""}},
       {"high bytes", "\xff\xfe\x1b[2J\r\n", {"\xff\xfe\x1b[2J"}},
   };
-  for (std::size_t size : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{5}, LineReader::default_buffer_size}) {
+  for (std::size_t size : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{5},
+                           LineReader::default_buffer_size}) {
     for (const auto& c : cases) {
       LineReader reader(c.bytes, size);
       EXPECT_EQ(read_all(reader), c.lines) << c.name << ", buffer " << size;
@@ -53,7 +62,9 @@ TEST(LineReader, SplitsLinesAtEveryBufferSize) {
 }
 
 TEST(LineReader, PastTheEndStops) {
-  LineReader reader(std::string("ab\r\n\x1a" "cd"));
+  LineReader reader(
+      std::string("ab\r\n\x1a"
+                  "cd"));
   EXPECT_EQ(reader.next_line(), "ab");
   EXPECT_TRUE(reader.at_end());
   EXPECT_TRUE(reader.at_end());
@@ -129,16 +140,18 @@ std::vector<std::string> split_plainly(const std::string& bytes) {
 // Line ends, NULs and Ctrl-Zs on both sides of the reader's 64-byte scan
 // blocks and its buffer edges.
 TEST(LineReader, SpecialBytesNearBlockAndBufferEdges) {
-  for (const std::size_t at : {std::size_t{0}, std::size_t{1}, std::size_t{62}, std::size_t{63}, std::size_t{64},
-                               std::size_t{65}, std::size_t{127}, std::size_t{128}, std::size_t{200}}) {
+  for (const std::size_t at :
+       {std::size_t{0}, std::size_t{1}, std::size_t{62}, std::size_t{63}, std::size_t{64},
+        std::size_t{65}, std::size_t{127}, std::size_t{128}, std::size_t{200}}) {
     for (const char special : {'\r', '\0', '\x1a', '\n'}) {
       std::string bytes;
-      for (int i = 0; bytes.size() < 400; ++i) bytes += std::string(static_cast<std::size_t>(i % 70), 'a' + i % 26) + "\r\n";
+      for (int i = 0; bytes.size() < 400; ++i)
+        bytes += std::string(static_cast<std::size_t>(i % 70), 'a' + i % 26) + "\r\n";
       bytes[at] = special;
       bytes[at + 90] = '\0';
       const std::vector<std::string> expected = split_plainly(bytes);
-      for (const std::size_t size : {std::size_t{1}, std::size_t{63}, std::size_t{64}, std::size_t{65}, std::size_t{100},
-                                     std::size_t{4096}}) {
+      for (const std::size_t size : {std::size_t{1}, std::size_t{63}, std::size_t{64},
+                                     std::size_t{65}, std::size_t{100}, std::size_t{4096}}) {
         LineReader reader(bytes, size);
         EXPECT_EQ(read_all(reader), expected)
             << "byte " << static_cast<int>(special) << " at " << at << ", buffer " << size;
@@ -161,9 +174,13 @@ TEST(LineReader, MixedLinesAgreeWithThePlainRules) {
       }
       bytes += rng() % 10 == 0 ? "\r" : "\r\n";
     }
-    if (round % 2 == 1) bytes += "\x1a" "after the end\r\n";
+    if (round % 2 == 1)
+      bytes +=
+          "\x1a"
+          "after the end\r\n";
     const std::vector<std::string> expected = split_plainly(bytes);
-    for (const std::size_t size : {std::size_t{7}, std::size_t{64}, std::size_t{100}, std::size_t{1000}, std::size_t{4096}}) {
+    for (const std::size_t size : {std::size_t{7}, std::size_t{64}, std::size_t{100},
+                                   std::size_t{1000}, std::size_t{4096}}) {
       LineReader reader(bytes, size);
       ASSERT_EQ(read_all(reader), expected) << "round " << round << ", buffer " << size;
     }

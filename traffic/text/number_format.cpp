@@ -99,12 +99,15 @@ std::string format_field(std::string_view pattern, float value) {
   int dec = 0;
   bool after_point = false;
   for (char c : pattern) {
-    if (c == '.') after_point = true;
-    else if (c == '#') ++(after_point ? dec : k);
+    if (c == '.')
+      after_point = true;
+    else if (c == '#')
+      ++(after_point ? dec : k);
   }
   const bool negative = value < 0;
   const int s = negative ? 1 : 0;
-  if (!std::isfinite(value)) return std::string("%") + (std::isnan(value) ? "NaN" : negative ? "-Inf" : "Inf");
+  if (!std::isfinite(value))
+    return std::string("%") + (std::isnan(value) ? "NaN" : negative ? "-Inf" : "Inf");
 
   Digits16 d = detail::expand16(value);
   Digits16 r = d;

@@ -37,7 +37,7 @@ TEST(FormatNumber, PlainForm) {
       {1234567.5f, " 1234568 "},
       {1.5f, " 1.5 "},
       {-12.75f, "-12.75 "},
-      {9999999.5f, " 1E+07 "},        // eighth digit carries through every nine
+      {9999999.5f, " 1E+07 "},  // eighth digit carries through every nine
       {1.0e-20f, " 1E-20 "},
       {3.4028235e38f, " 3.402823E+38 "},
       {1.175494e-38f, " 1.175494E-38 "},

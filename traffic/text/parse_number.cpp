@@ -27,21 +27,25 @@ class Cursor {
 
  private:
   void skip() {
-    while (i_ < s_.size() && (s_[i_] == ' ' || s_[i_] == '\t' || s_[i_] == '\n' || s_[i_] == '\r')) ++i_;
+    while (i_ < s_.size() && (s_[i_] == ' ' || s_[i_] == '\t' || s_[i_] == '\n' || s_[i_] == '\r'))
+      ++i_;
   }
   std::string_view s_;
   std::size_t i_ = 0;
 };
 
 float to_single(double value) {
-  if (std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max())) error_stop("Overflow");
+  if (std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max()))
+    error_stop("Overflow");
   return static_cast<float>(value);
 }
 
 int digit_value(char c, int base) {
   int v = -1;
-  if (c >= '0' && c <= '9') v = c - '0';
-  else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
+  if (c >= '0' && c <= '9')
+    v = c - '0';
+  else if (c >= 'A' && c <= 'F')
+    v = c - 'A' + 10;
   return v < base ? v : -1;
 }
 

@@ -9,17 +9,20 @@ namespace {
 
 TEST(ParseNumber, Forms) {
   const std::pair<const char*, float> cases[] = {
-      {"", 0},          {" 12", 12},       {"1 2", 12},      {"12AB", 12},
-      {"AB", 0},        {"-3", -3},        {"+7", 7},        {"1E2", 100},
-      {"1e2", 100},     {"1D2", 100},      {"2.5E-1", 0.25f}, {"1E 2", 100},
-      {"- 4", -4},      {"&H1F", 31},      {"&h1f", 31},     {"&O17", 15},
-      {"&17", 15},      {"&18", 1},        {"&X1", 0},       {"06", 6},
-      {"6:", 6},        {".5", 0.5f},      {"1.2.3", 1.2f},  {"\t1\r\n2", 12},
-      {"1-2", 1},       {"--1", 0},        {"E5", 0},        {"0.1", 0.1f},
-      {"12E", 12},      {"1.5E+3x", 1500}, {"-.25", -0.25f}, {"880601", 880601},
-      {"000000000000000000000000000000001", 1},
+      {"", 0},          {" 12", 12},        {"1 2", 12},
+      {"12AB", 12},     {"AB", 0},          {"-3", -3},
+      {"+7", 7},        {"1E2", 100},       {"1e2", 100},
+      {"1D2", 100},     {"2.5E-1", 0.25f},  {"1E 2", 100},
+      {"- 4", -4},      {"&H1F", 31},       {"&h1f", 31},
+      {"&O17", 15},     {"&17", 15},        {"&18", 1},
+      {"&X1", 0},       {"06", 6},          {"6:", 6},
+      {".5", 0.5f},     {"1.2.3", 1.2f},    {"\t1\r\n2", 12},
+      {"1-2", 1},       {"--1", 0},         {"E5", 0},
+      {"0.1", 0.1f},    {"12E", 12},        {"1.5E+3x", 1500},
+      {"-.25", -0.25f}, {"880601", 880601}, {"000000000000000000000000000000001", 1},
   };
-  for (const auto& [text, value] : cases) EXPECT_EQ(parse_number(text), value) << '"' << text << '"';
+  for (const auto& [text, value] : cases)
+    EXPECT_EQ(parse_number(text), value) << '"' << text << '"';
 }
 
 TEST(ParseNumber, RoundsOnceFromDoublePrecision) {
@@ -33,7 +36,8 @@ TEST(ParseNumber, RoundsOnceFromDoublePrecision) {
 }
 
 TEST(ParseNumber, TooLargeForSingleIsOverflow) {
-  for (const std::string& text : {std::string("1E39"), std::string("-1E39"), std::string("1E99999999999"), std::string(40, '9')}) {
+  for (const std::string& text : {std::string("1E39"), std::string("-1E39"),
+                                  std::string("1E99999999999"), std::string(40, '9')}) {
     try {
       parse_number(text);
       ADD_FAILURE() << text << " read without error";

@@ -51,9 +51,11 @@ class ProgressCount {
   void set_text(float count) {
     // Counts below ten million are whole numbers of up to seven digits,
     // whose plain form is a blank, the digits and a blank.
-    if (count >= 0.0f && count < 1e7f && count == static_cast<float>(static_cast<std::uint32_t>(count))) {
+    if (count >= 0.0f && count < 1e7f &&
+        count == static_cast<float>(static_cast<std::uint32_t>(count))) {
       char digits[12];
-      const auto r = std::to_chars(digits, digits + sizeof digits, static_cast<std::uint32_t>(count));
+      const auto r =
+          std::to_chars(digits, digits + sizeof digits, static_cast<std::uint32_t>(count));
       text_.assign(1, ' ');
       text_.append(digits, r.ptr);
       text_ += ' ';

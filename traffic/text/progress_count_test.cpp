@@ -18,7 +18,8 @@ TEST(ProgressCount, EachShowEqualsAFullWrite) {
   for (int n = 10; n <= 2010; n += 10) counts.push_back(static_cast<float>(n));
   for (int n = 99'950; n <= 100'050; n += 10) counts.push_back(static_cast<float>(n));
   for (int n = 9'999'950; n <= 10'000'060; n += 10) counts.push_back(static_cast<float>(n));
-  for (const float n : {20.0f, 30.0f, 25.0f, 35.0f, 0.0f, 10.0f, 1e6f, 1e6f + 10, 5.5f, 15.5f, 1.5e7f, 1.5e7f + 10})
+  for (const float n :
+       {20.0f, 30.0f, 25.0f, 35.0f, 0.0f, 10.0f, 1e6f, 1e6f + 10, 5.5f, 15.5f, 1.5e7f, 1.5e7f + 10})
     counts.push_back(n);
 
   platform::Screen shown;

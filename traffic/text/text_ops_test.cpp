@@ -58,13 +58,19 @@ TEST(TextOps, Search) {
     int found;
   };
   const Case cases[] = {
-      {1, "CONNECTED to", "CONNECTED", 1}, {2, "CONNECTED to", "CONNECTED", 0},
-      {1, "abcabc", "c", 3},               {4, "abcabc", "c", 6},
-      {1, "abc", "", 1},                   {3, "abc", "", 3},
-      {4, "abc", "", 0},                   {1, "", "", 0},
-      {1, "", "a", 0},                     {1, "ab", "abc", 0},
+      {1, "CONNECTED to", "CONNECTED", 1},
+      {2, "CONNECTED to", "CONNECTED", 0},
+      {1, "abcabc", "c", 3},
+      {4, "abcabc", "c", 6},
+      {1, "abc", "", 1},
+      {3, "abc", "", 3},
+      {4, "abc", "", 0},
+      {1, "", "", 0},
+      {1, "", "a", 0},
+      {1, "ab", "abc", 0},
   };
-  for (const auto& c : cases) EXPECT_EQ(instr(c.pos, c.s, c.t), c.found) << c.pos << " " << c.s << " " << c.t;
+  for (const auto& c : cases)
+    EXPECT_EQ(instr(c.pos, c.s, c.t), c.found) << c.pos << " " << c.s << " " << c.t;
 }
 
 TEST(TextOps, CompareAsUnsignedBytes) {
@@ -78,9 +84,9 @@ TEST(TextOps, CompareAsUnsignedBytes) {
 }
 
 TEST(Conversions, RoundHalfEven) {
-  const std::pair<double, int> cases[] = {{2.5, 2},   {3.5, 4},   {31.5, 32},    {-1.5, -2},
-                                          {-2.5, -2}, {0.49, 0},  {0.51, 1},     {-0.5, 0},
-                                          {32767.4, 32767}, {-32768.4, -32768}};
+  const std::pair<double, int> cases[] = {
+      {2.5, 2},  {3.5, 4},  {31.5, 32}, {-1.5, -2},       {-2.5, -2},
+      {0.49, 0}, {0.51, 1}, {-0.5, 0},  {32767.4, 32767}, {-32768.4, -32768}};
   for (const auto& [v, r] : cases) EXPECT_EQ(round_to_int16(v), r) << v;
   EXPECT_EQ(round_to_int32(2147483647.4), 2147483647);
   EXPECT_EQ(round_to_int32(-2147483648.5), -2147483648LL);

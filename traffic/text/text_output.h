@@ -19,11 +19,11 @@ class TextOutput {
   int column() const { return column_impl(); }  // 0 at the start of a line
   virtual int width() const = 0;                // 80, 130, or 0 (no limit)
 
-  void text(std::string_view s);            // a text item
-  void number(float value);                 // plain number form
-  void long_number(std::int32_t value);     // long form
+  void text(std::string_view s);                      // a text item
+  void number(float value);                           // plain number form
+  void long_number(std::int32_t value);               // long form
   void field(std::string_view pattern, float value);  // "#" pattern; never moved
-  void tab(int n);                          // advance to column n (from 1)
+  void tab(int n);                                    // advance to column n (from 1)
   void line_end();
   void form_feed() { text("\x0c"); }
 

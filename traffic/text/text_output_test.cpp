@@ -22,7 +22,9 @@ class RecordingSink final : public platform::ByteSink {
 TEST(PrinterOutput, ColumnCountsPrintableCharsOnly) {
   RecordingSink sink;
   PrinterOutput out(sink);
-  out.text("ab\x07" "c");  // bell leaves the column
+  out.text(
+      "ab\x07"
+      "c");  // bell leaves the column
   EXPECT_EQ(out.column(), 3);
   out.text("\b");
   EXPECT_EQ(out.column(), 2);
@@ -30,7 +32,9 @@ TEST(PrinterOutput, ColumnCountsPrintableCharsOnly) {
   EXPECT_EQ(out.column(), 1);
   out.line_end();
   EXPECT_EQ(out.column(), 0);
-  EXPECT_EQ(sink.data, "ab\x07" "c\bxy\rz\r\n");
+  EXPECT_EQ(sink.data,
+            "ab\x07"
+            "c\bxy\rz\r\n");
   EXPECT_EQ(sink.lines_done, 1);
 }
 
@@ -113,12 +117,10 @@ struct TabCase {
 
 TEST(TextOutput, TabRule) {
   const TabCase printer_cases[] = {
-      {9, 5, "\r\n    ", 4},   // next char would go to column 10
-      {9, 10, "", 9},          // already there
-      {3, 10, "      ", 9},
-      {3, 0, "\r\n", 0},       // 0 or below means column 1
-      {0, -4, "", 0},
-      {0, 135, "    ", 4},     // modulo the 130 width
+      {9, 5, "\r\n    ", 4},                       // next char would go to column 10
+      {9, 10, "", 9},                              // already there
+      {3, 10, "      ", 9},  {3, 0, "\r\n", 0},    // 0 or below means column 1
+      {0, -4, "", 0},        {0, 135, "    ", 4},  // modulo the 130 width
       {29, 30, "", 29},
   };
   for (const auto& c : printer_cases) {
