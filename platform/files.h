@@ -15,8 +15,8 @@
 namespace platform {
 
 struct FileError : Failure {
-  FileError(const std::string& message, int error_number)
-      : Failure(message), error_number(error_number) {}
+  FileError(const std::string& message, int errno_value)
+      : Failure(message), error_number(errno_value) {}
   int error_number;
 };
 

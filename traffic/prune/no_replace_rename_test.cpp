@@ -86,7 +86,7 @@ TEST_P(RenameWays, AcrossFileSystemsIsRefusedAndChangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWay, RenameWays, ::testing::ValuesIn(ways),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace
 }  // namespace traffic::prune

@@ -109,7 +109,7 @@ TEST_P(Split, ArchivesTheMonthAndKeepsTheRest) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Logs, Split, ::testing::ValuesIn(split_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(PruneLog, ShowsTheMessageAndTheCountEveryTenthLine) {
   TempDir dir;

@@ -188,7 +188,8 @@ TEST(CloseTest, LevelBookkeeping) {
     Bench b;
     for (int i = 0; i < 14; ++i) {
       on_connected(b.stats, b.errors,
-                   connected(stamp(3, 10, i), '1', '1', '1', testing::numbered("U", i)), 2 + i);
+                   connected(stamp(3, 10, i), '1', '1', '1', testing::numbered("U", i)),
+                   static_cast<float>(2 + i));
     }
     const TrafficStats before = b.stats;
     on_disconnected(b.stats, b.errors, disconnected(stamp(3, 12, 0), '1', '1', "U0"), 30);

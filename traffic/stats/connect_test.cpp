@@ -111,7 +111,8 @@ TEST(ConnectTest, ThirteenthOpenConnectionIsReportedAndSkipsLevelBookkeeping) {
   Bench b;
   for (int i = 0; i < 12; ++i) {
     on_connected(b.stats, b.errors,
-                 connected(stamp(3, 10, i), '1', '1', '1', testing::numbered("U", i)), 2 + i);
+                 connected(stamp(3, 10, i), '1', '1', '1', testing::numbered("U", i)),
+                 static_cast<float>(2 + i));
   }
   ASSERT_EQ(b.printed(), "");
   const TrafficStats before = b.stats;

@@ -146,7 +146,8 @@ TEST(LineReader, SpecialBytesNearBlockAndBufferEdges) {
     for (const char special : {'\r', '\0', '\x1a', '\n'}) {
       std::string bytes;
       for (int i = 0; bytes.size() < 400; ++i)
-        bytes += std::string(static_cast<std::size_t>(i % 70), 'a' + i % 26) + "\r\n";
+        bytes +=
+            std::string(static_cast<std::size_t>(i % 70), static_cast<char>('a' + i % 26)) + "\r\n";
       bytes[at] = special;
       bytes[at + 90] = '\0';
       const std::vector<std::string> expected = split_plainly(bytes);
@@ -169,7 +170,7 @@ TEST(LineReader, MixedLinesAgreeWithThePlainRules) {
     while (bytes.size() < 3000) {
       const int length = static_cast<int>(rng() % 200);
       for (int i = 0; i < length; ++i) {
-        const unsigned r = rng() % 100;
+        const auto r = static_cast<unsigned>(rng() % 100);
         bytes += r == 0 ? '\0' : r == 1 ? '\n' : static_cast<char>('a' + r % 26);
       }
       bytes += rng() % 10 == 0 ? "\r" : "\r\n";
