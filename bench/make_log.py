@@ -5,8 +5,15 @@ failures, outgoing connect requests, the system going off line now and then.
 
     make_log.py --year 88 --month 6 --months 1 --users 40 --per-day 60 > LOG.KV
     make_log.py --lines 5000000 > big.log        # as many months as it takes
+    make_log.py --errors --lines 5000000 > bad.log   # a month full of log errors
 
 Lines end with CR LF, as the BBS writes them. The same seed gives the same log.
+
+--errors mixes in what a busy board's log really holds besides: commands the
+report does not count (about 4 % of lines, many letters), lines out of order
+(about 0.4 %), corrupted lines, bytes from the air (control and 8-bit bytes),
+over-long callsigns and bursts of more than twelve stations at once, so that
+about one line in twenty goes into the log-error list.
 """
 
 import argparse
@@ -39,7 +46,36 @@ class Writer:
         self.count += 1
 
 
-def day_events(rng, y, m, d, users, bbses, per_day, commands=6, max_length=25):
+# Command letters the report does not count: list, help, bye, info, ...
+UNCOUNTED = "LHBIJWVNOQXYZ?ADGTUMEC"
+# What the air adds to a line: control bytes (no line end, NUL or Ctrl-Z,
+# which change how the file splits) and bytes from 128 up.
+AIR = [chr(c) for c in range(1, 32) if c not in (10, 13, 26)] + [chr(127)] + [chr(c) for c in range(128, 256)]
+
+
+def noise(rng):
+    return "".join(rng.choice(AIR) for _ in range(rng.randint(1, 6)))
+
+
+def error_events(rng, users, chan_events):
+    """Extra events of an error-heavy day: bursts of over twelve stations and over-long callsigns."""
+    events = []
+    if rng.random() < 0.3:
+        start = rng.randint(0, 1420)
+        for i, call in enumerate(rng.sample(users, min(14, len(users)))):
+            task, chan = 1 + i % 9, 1 + i % 4
+            events.append((start, 1, "%d  %dCONNECTED on 0 %s" % (task, chan, call)))
+            events.append((start + 5, 3, "%d  %dDISCONNECTED on 0 %s" % (task, chan, call)))
+    for _ in range(rng.randint(0, 2)):
+        t = rng.randint(0, 1439)
+        events.append((t, 1, "%d  %dCONNECTED on 1 %s" % (rng.randint(1, 9), rng.randint(1, 4),
+                                                       "X" * rng.randint(10, 14))))
+    if rng.random() < 0.1:
+        events.append((rng.randint(0, 1439), 2, " corrupted line without a colon" + noise(rng)))
+    return events
+
+
+def day_events(rng, y, m, d, users, bbses, per_day, commands=6, max_length=25, errors=False):
     """Events of one day as (minute, order, text-after-stamp) tuples."""
     events = []
     free_tasks = [1, 3, 4, 5, 6, 7, 8, 9]
@@ -75,7 +111,12 @@ def day_events(rng, y, m, d, users, bbses, per_day, commands=6, max_length=25):
                 code = rng.choice(["F", "F", "F", "SB", "SP"])
             else:
                 code = rng.choice(["R", "R", "R", "R", "S", "SP", "SP", "SB", "ST", "K", "k", "r"])
-            events.append((t, 2, "%d   %-9s:%s %d" % (task, call, code, rng.randint(1, 9999))))
+            tail = ""
+            if errors and rng.random() < 0.045:
+                code = rng.choice(UNCOUNTED + UNCOUNTED.lower())
+                if rng.random() < 0.2:
+                    tail = noise(rng)
+            events.append((t, 2, "%d   %-9s:%s %d%s" % (task, call, code, rng.randint(1, 9999), tail)))
         if rng.random() < 0.04:
             events.append((t, 2, "%d  %dLINK RESET on %d %s" % (task, chan, port, call)))
         if rng.random() < 0.03:
@@ -88,8 +129,16 @@ def day_events(rng, y, m, d, users, bbses, per_day, commands=6, max_length=25):
         off = rng.randint(60, 1300)
         events.append((off, 4, " END"))
         events.append((off + rng.randint(2, 90), 5, " BEGIN"))
+    if errors:
+        events += error_events(rng, users, events)
     events.sort(key=lambda e: (e[0], e[1]))
-    return [(min(t, 1439), text) for (t, _, text) in events]
+    timed = [(min(t, 1439), text) for (t, _, text) in events]
+    if errors:
+        # A line stamped a few minutes early is a timing error; the next
+        # line is in order again.
+        timed = [(max(0, t - rng.randint(1, 5)), text) if rng.random() < 0.004 else (t, text)
+                 for (t, text) in timed]
+    return timed
 
 
 def main():
@@ -104,6 +153,7 @@ def main():
     ap.add_argument("--commands", type=int, default=6, help="most commands in one session")
     ap.add_argument("--max-length", type=int, default=25, help="longest session in minutes")
     ap.add_argument("--seed", type=int, default=1988)
+    ap.add_argument("--errors", action="store_true", help="an error-heavy mix (see above)")
     args = ap.parse_args()
     if args.months is None and args.lines is None:
         args.months = 1
@@ -126,7 +176,8 @@ def main():
             if args.months is not None and month_index > args.months or days == 0:
                 break
             for d in range(1, days + 1):
-                for t, text in day_events(rng, y, m, d, users, bbses, args.per_day, args.commands, args.max_length):
+                for t, text in day_events(rng, y, m, d, users, bbses, args.per_day, args.commands,
+                                          args.max_length, args.errors):
                     out.line(stamp(y, m, d, t) + text)
             month_index += 1
             m += 1

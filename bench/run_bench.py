@@ -5,8 +5,11 @@
                        [--logs DIR]
 
 Every traffic run has its answers piped in (one empty line for the
-confirmation) and its output going to a pipe, except the terminal run, whose
-output goes to a pseudo-terminal of 80 by 25. The kinds of run take turns, so
+confirmation) and its output going to a pipe, a file, or a pseudo-terminal of
+80 by 25, as its row says. Besides the clean month there is an error-heavy one
+(make_log.py --errors: about one line in twenty goes into the log-error
+list), with printer output suppressed so that the list goes to the screen,
+timed against `wc -l` on its own file. The kinds of run take turns, so
 a change in the machine's load falls on all of them alike. Prints, per kind,
 the median wall time and the median CPU time (user + system), their ratios
 to the baseline each target names, and the peak resident memory.
@@ -51,10 +54,13 @@ def drain(fd, sink):
         sink.append(chunk)
 
 
-def timed(argv, cwd, stdin_bytes=b"", terminal=False):
+def timed(argv, cwd, stdin_bytes=b"", terminal=False, to_file=False):
     """Runs argv to its end; returns a Sample and the bytes it wrote to its output."""
     out_chunks = []
-    if terminal:
+    out_path = os.path.join(cwd, ".out")
+    if to_file:
+        out_read, out_write = None, os.open(out_path, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644)
+    elif terminal:
         master, slave = os.openpty()
         fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
         out_read, out_write = master, slave
@@ -71,16 +77,22 @@ def timed(argv, cwd, stdin_bytes=b"", terminal=False):
                             stdin=in_read, stdout=out_write, stderr=out_write, env=env)
     os.close(in_read)
     os.close(out_write)
-    reader = threading.Thread(target=drain, args=(out_read, out_chunks))
-    reader.start()
+    reader = threading.Thread(target=drain, args=(out_read, out_chunks)) if out_read is not None else None
+    if reader:
+        reader.start()
     os.write(in_write, stdin_bytes)
     os.close(in_write)
     _, status, usage = os.wait4(proc.pid, 0)
     wall = time.perf_counter() - start
     proc.returncode = os.waitstatus_to_exitcode(status)
-    reader.join()
-    os.close(out_read)
-    output = b"".join(out_chunks)
+    if reader:
+        reader.join()
+        os.close(out_read)
+        output = b"".join(out_chunks)
+    else:
+        with open(out_path, "rb") as f:
+            output = f.read()
+        os.remove(out_path)
     if proc.returncode != 0:
         sys.exit("run failed (%d): %s\n%s" % (proc.returncode, " ".join(argv),
                                               output.decode(errors="replace")[-2000:]))
@@ -102,7 +114,7 @@ def clean(cwd):
             os.remove(os.path.join(cwd, name))
 
 
-def make_log(path, lines, users):
+def make_log(path, lines, users, errors=False):
     """One whole month at most (the pass reads to the log's end), a few hundred users."""
     if os.path.exists(path):
         return
@@ -110,7 +122,7 @@ def make_log(path, lines, users):
     with open(tmp, "wb") as f:
         subprocess.run([sys.executable, os.path.join(HERE, "make_log.py"), "--lines", str(lines),
                         "--months", "1", "--commands", "100", "--max-length", "3", "--users", str(users),
-                        "--per-day", str(max(1, lines // 31 // 40))],
+                        "--per-day", str(max(1, lines // 31 // 40))] + (["--errors"] if errors else []),
                        stdout=f, check=True)
     os.replace(tmp, path)
 
@@ -134,29 +146,33 @@ def main():
         os.makedirs(logs, exist_ok=True)
         master = os.path.join(logs, "bench-%d-%d.log" % (args.lines, args.users))
         small = os.path.join(logs, "bench-%d-%d.log" % (args.small_lines, args.users))
+        errors = os.path.join(logs, "bench-errors-%d-%d.log" % (args.lines, args.users))
         make_log(master, args.lines, args.users)
         make_log(small, args.small_lines, args.users)
+        make_log(errors, args.lines, args.users, errors=True)
         size = os.path.getsize(master)
         with open(master, "rb") as f:
             lines = sum(chunk.count(b"\n") for chunk in iter(lambda: f.read(1 << 20), b""))
 
         big_dir = os.path.join(work, "big")
         small_dir = os.path.join(work, "small")
-        for d, src in ((big_dir, master), (small_dir, small)):
+        errors_dir = os.path.join(work, "errors")
+        for d, src in ((big_dir, master), (small_dir, small), (errors_dir, errors)):
             os.mkdir(d)
             shutil.copy(src, os.path.join(d, "LOG.KV"))
         log = os.path.join(big_dir, "LOG.KV")
+        errors_log = os.path.join(errors_dir, "LOG.KV")
         copy = os.path.join(work, "copy.tmp")
 
         def copied(sample):
             os.remove(copy)
             return sample
 
-        def traffic_run(cwd, remove=False, suppress=True, terminal=False):
+        def traffic_run(cwd, remove=False, suppress=True, terminal=False, to_file=False):
             def run():
                 write_settings(cwd, remove, suppress)
                 clean(cwd)
-                sample, output = timed([traffic], cwd, b"\n", terminal=terminal)
+                sample, output = timed([traffic], cwd, b"\n", terminal=terminal, to_file=to_file)
                 if b"DONE." not in output or not any(n.startswith("TRAFFIC.") and n != "TRAFFIC.DAT"
                                                     for n in os.listdir(cwd)):
                     sys.exit("traffic did not finish its report in %s" % cwd)
@@ -181,6 +197,11 @@ def main():
             ("traffic, removal", traffic_run(big_dir, remove=True)),
             ("traffic, printer off, terminal", traffic_run(big_dir, terminal=True)),
             ("traffic, printer off, small log", traffic_run(small_dir)),
+            ("traffic, printer off, to a file", traffic_run(big_dir, to_file=True)),
+            ("wc -l, error-heavy", lambda: timed(["wc", "-l", errors_log], work)[0]),
+            ("error-heavy, pipe", traffic_run(errors_dir)),
+            ("error-heavy, file", traffic_run(errors_dir, to_file=True)),
+            ("error-heavy, terminal", traffic_run(errors_dir, terminal=True)),
         ]
         samples = {name: [] for name, _ in kinds}
         load_before = os.getloadavg()
@@ -192,11 +213,16 @@ def main():
         med = {name: (statistics.median(s.wall for s in v), statistics.median(s.cpu for s in v),
                       max(s.rss_kib for s in v)) for name, v in samples.items()}
         wc, cp, plain = med["wc -l"], med["cp"], med["traffic, printer off"]
+        wc_errors = med["wc -l, error-heavy"]
         baselines = {
-            "traffic, printer off": ("wc", lambda i: wc[i], 6.0),
-            "traffic, printer on": ("wc", lambda i: wc[i], 7.0),
-            "traffic, removal": ("cp+plain", lambda i: cp[i] + plain[i], 2.0),
+            "traffic, printer off": ("wc", lambda i: wc[i], 3.5),
+            "traffic, printer on": ("wc", lambda i: wc[i], 3.5),
+            "traffic, printer off, to a file": ("wc", lambda i: wc[i], 3.5),
+            "traffic, removal": ("cp+plain", lambda i: cp[i] + plain[i], 1.5),
             "traffic, printer off, terminal": ("pipe run", lambda i: plain[i], None),
+            "error-heavy, pipe": ("wc errors", lambda i: wc_errors[i], 5.0),
+            "error-heavy, file": ("wc errors", lambda i: wc_errors[i], 5.0),
+            "error-heavy, terminal": ("wc errors", lambda i: wc_errors[i], 5.0),
         }
 
         print("log: %d lines, %.1f MB (small log: %d lines); median of %d runs, kinds taking turns"
@@ -216,13 +242,13 @@ def main():
                     ok = rw <= limit
                     verdict = "%s <= %g x" % ("ok  " if ok else "MISS", limit)
                     failed |= not ok
-            if name.startswith("traffic"):
+            if name.startswith(("traffic", "error-heavy")):
                 ok = rss <= 16 * 1024
                 verdict += ("" if not verdict else ", ") + ("RSS %s <= 16 MB" % ("ok" if ok else "MISS"))
                 failed |= not ok
             print(head % (name, "%.3f" % wall, "%.3f" % cpu, ratio, base, "%.1f MB" % (rss / 1024), verdict))
-        print("targets: printer off <= 6 x wc (aim 4); printer on <= 7 x wc; removal <= 2 x (cp + plain); "
-              "terminal a few per cent over the pipe run; peak RSS <= 16 MB for both sizes")
+        print("targets: clean month <= 3.5 x wc (aim 2.5); error-heavy month <= 5 x wc of its file to a pipe, "
+              "a file or a terminal (aim 3); removal <= 1.5 x (cp + plain); peak RSS <= 16 MB for every run")
         sys.exit(1 if failed else 0)
     finally:
         shutil.rmtree(work, ignore_errors=True)
