@@ -134,8 +134,6 @@ void FileWriter::write_out(const char* data, std::size_t size, bool with_line_en
     const ssize_t n = retry_on_eintr([&] { return ::write(fd_.get(), data + done, size - done); });
     if (n <= 0) {
       const int error_number = n < 0 ? errno : ENOSPC;
-      used_ = 0;
-      line_ends_.clear();
       if (options_.whole_lines) {
         // Keep the whole lines that made it and take back a cut one.
         std::uint64_t whole = whole_on_disk_;
@@ -149,6 +147,10 @@ void FileWriter::write_out(const char* data, std::size_t size, bool with_line_en
         }
         on_disk_ = whole_on_disk_ = whole;
       }
+      // Dropped with the error, so that nothing tries it again behind the
+      // caller's back.
+      used_ = 0;
+      line_ends_.clear();
       throw FileError(error_number, FileOp::write, path_);
     }
     done += static_cast<std::size_t>(n);
