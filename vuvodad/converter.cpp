@@ -2,17 +2,23 @@
 
 #include <sys/stat.h>
 
+#include <optional>
 #include <string_view>
 
 #include "platform/failure.h"
+#include "platform/file_reader.h"
+#include "platform/file_writer.h"
 #include "vuvodad/conversion.h"
-#include "vuvodad/dos_files.h"
+#include "vuvodad/dos_errors.h"
 #include "vuvodad/state_directory.h"
 #include "vuvodad/text_reader.h"
 
 namespace vuvodad {
 
 namespace {
+
+// Only whole lines reach the disk, also when it fills up.
+const platform::WriterOptions whole_lines = platform::WriterOptions{}.in_whole_lines();
 
 constexpr std::string_view banner_lines[] = {
     "                 VESKA to KV Hierarchival Address Program.",
@@ -48,13 +54,15 @@ void show_conversion_heading(platform::Screen& screen) {
 }
 
 void write_file_list(const DriveA& drive, const std::vector<std::string>& names) {
-  OutFile list(drive.file_list(), DriveA::dos_file_list(), OutFile::Mode::create);
-  for (const std::string& name : names) {
-    list.write(name);
-    list.write("\r\n");
-    list.line_done();
-  }
-  list.close();
+  as_dos(DriveA::dos_file_list(), [&] {
+    platform::FileWriter list(drive.file_list(), platform::FileWriter::Mode::replace, whole_lines);
+    for (const std::string& name : names) {
+      list.write(name);
+      list.write("\r\n");
+      list.line_done();
+    }
+    list.close();
+  });
 }
 
 // The question for one state until it is answered; returns the address.
@@ -97,28 +105,44 @@ void convert_all(platform::Console& console, const DriveA& drive, RunResult& res
 
   show_conversion_heading(screen);
 
-  OutFile(drive.lookup_file(), DriveA::dos_lookup_file(), OutFile::Mode::create).close();
-  InFile list_file(drive.file_list(), DriveA::dos_file_list());
+  as_dos(DriveA::dos_lookup_file(), [&] {
+    platform::FileWriter(drive.lookup_file(), platform::FileWriter::Mode::replace, whole_lines)
+        .close();
+  });
+  const std::string list_name = DriveA::dos_file_list();
+  auto list_file = as_dos(list_name, [&] { return platform::FileReader(drive.file_list()); });
   TextReader list(list_file);
-  OutFile lookup(drive.lookup_file(), "A:HLOOKUP.KV", OutFile::Mode::append_existing);
+  // The same file as "A:\HLOOKUP.KV", named as the old program reopened it.
+  const std::string_view lookup_name = "A:HLOOKUP.KV";
+  std::optional<platform::FileWriter> lookup;
+  as_dos(lookup_name, [&] {
+    lookup.emplace(drive.lookup_file(), platform::FileWriter::Mode::append_existing, whole_lines);
+  });
 
-  while (!list.at_end()) {
-    const std::string state_name = list.read_line(state_name_length);
+  while (!as_dos(list_name, [&] { return list.at_end(); })) {
+    const std::string state_name =
+        as_dos(list_name, [&] { return list.read_line(state_name_length); });
     // What is written stays written if the input ends during the question.
-    lookup.flush();
+    as_dos(lookup_name, [&] { lookup->flush(); });
     const std::string address = ask_address(console, state_name);
     enter_veska(drive);
-    InFile state_file(drive.state_file(state_name), DriveA::dos_state_file(state_name));
+    const std::string state_dos_name = DriveA::dos_state_file(state_name);
+    auto state_file =
+        as_dos(state_dos_name, [&] { return platform::FileReader(drive.state_file(state_name)); });
     TextReader entries(state_file);
-    convert_state(entries, state_name, address, lookup);
+    try {
+      convert_state(entries, state_name, address, *lookup);
+    } catch (const platform::FileError& error) {
+      throw dos_stop(error, error.path == drive.lookup_file() ? lookup_name : state_dos_name);
+    }
   }
 
   screen.clear();
-  lookup.close();
+  as_dos(lookup_name, [&] { lookup->close(); });
   screen.newline();
   screen.newline();
   screen.newline();
-  delete_file(drive.file_list(), DriveA::dos_file_list());
+  as_dos(list_name, [&] { platform::remove_file(drive.file_list()); });
   write_line(screen, "                        Data Written to HLOOKUP.KV");
   console.present();
 }

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "vuvodad/conversion.h"
-#include "vuvodad/dos_files.h"
+#include "vuvodad/dos_errors.h"
 #include "vuvodad/text_reader.h"
 
 namespace vuvodad {
@@ -28,6 +28,10 @@ constexpr std::string_view line_breakers(line_breakers_bytes, sizeof line_breake
 
 std::string search_location() { return "search of " + DriveA::dos_veska() + "\\*.*"; }
 
+int search_error(int error_number, const DriveA& drive) {
+  return dos_error_for(platform::FileOp::open, platform::fault_of(error_number, drive.veska()));
+}
+
 }  // namespace
 
 bool fits_file_list(std::string_view name) {
@@ -40,14 +44,14 @@ StateListing search_state_files(const DriveA& drive) {
   std::unique_ptr<DIR, DirCloser> dir(::opendir(drive.veska().c_str()));
   if (!dir) {
     if (errno == ENOENT || errno == ENOTDIR) return listing;
-    throw RuntimeStop(dos_error_for(errno), search_location());
+    throw RuntimeStop(search_error(errno, drive), search_location());
   }
   const int dir_fd = ::dirfd(dir.get());
   for (;;) {
     errno = 0;
     const dirent* entry = ::readdir(dir.get());
     if (entry == nullptr) {
-      if (errno != 0) throw RuntimeStop(dos_error_for(errno), search_location());
+      if (errno != 0) throw RuntimeStop(search_error(errno, drive), search_location());
       break;
     }
     const std::string_view name = entry->d_name;

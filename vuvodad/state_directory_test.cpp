@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "vuvodad/dos_files.h"
+#include "vuvodad/dos_errors.h"
 #include "platform/testing/program_run.h"
 
 namespace vuvodad {

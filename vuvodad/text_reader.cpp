@@ -5,13 +5,6 @@
 
 namespace vuvodad {
 
-std::size_t MemorySource::read(char* buffer, std::size_t size) {
-  const std::size_t n = std::min(size, rest_.size());
-  if (n != 0) std::memcpy(buffer, rest_.data(), n);
-  rest_.remove_prefix(n);
-  return n;
-}
-
 bool TextReader::refill() {
   if (exhausted_) return false;
   pos_ = 0;

@@ -8,27 +8,16 @@
 #include <string>
 #include <string_view>
 
+#include "platform/byte_source.h"
+
 namespace vuvodad {
 
 inline constexpr char ctrl_z = '\x1a';
 
 // Where the bytes come from: a file or memory. Asked once per buffer, not
 // once per byte.
-class ByteSource {
- public:
-  virtual ~ByteSource() = default;
-  // Fills up to `size` bytes; 0 at the end. Throws on a failed read.
-  virtual std::size_t read(char* buffer, std::size_t size) = 0;
-};
-
-class MemorySource final : public ByteSource {
- public:
-  explicit MemorySource(std::string_view bytes) : rest_(bytes) {}
-  std::size_t read(char* buffer, std::size_t size) override;
-
- private:
-  std::string_view rest_;
-};
+using platform::ByteSource;
+using platform::MemorySource;
 
 class TextReader {
  public:

@@ -9,11 +9,13 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/failure.h"
+#include "platform/file_error.h"
 #include "traffic/frame/command_line.h"
 #include "traffic/frame/main_flow.h"
 #include "traffic/frame/run.h"
 #include "traffic/prune/prune_log.h"
 #include "traffic/text/error_display.h"
+#include "traffic/text/file_messages.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);
@@ -47,6 +49,8 @@ int main(int argc, char** argv) {
     status = 1;
   } catch (const traffic::PruneFailure& e) {
     status = traffic::show_error_stop(*console, e.what(), e.location_note);
+  } catch (const platform::FileError& e) {
+    status = traffic::show_error_stop(*console, traffic::file_message(e), run->phase);
   } catch (const std::exception& e) {
     status = traffic::show_error_stop(*console, e.what(), run->phase);
   }

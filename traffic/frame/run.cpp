@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/files.h"
+#include "platform/file_reader.h"
 #include "platform/printer.h"
 #include "traffic/text/keyboard_question.h"
 #include "traffic/text/line_reader.h"
@@ -13,11 +13,11 @@ namespace traffic {
 // reads through the file and so lives no longer than it.
 class OpenLog {
  public:
-  explicit OpenLog(platform::InputFile file) : file_(std::move(file)), lines_(file_) {}
+  explicit OpenLog(platform::FileReader file) : file_(std::move(file)), lines_(file_) {}
   LineReader& lines() { return lines_; }
 
  private:
-  platform::InputFile file_;
+  platform::FileReader file_;
   LineReader lines_;
 };
 
@@ -40,7 +40,7 @@ std::string Run::ask(std::string_view prompt) { return traffic::ask(console, pro
 
 bool Run::open_log() {
   close_log();
-  auto file = platform::InputFile::open(settings.log_file_name);
+  auto file = platform::FileReader::try_open(settings.log_file_name);
   if (!file) return false;
   log = std::make_unique<OpenLog>(std::move(*file));
   return true;

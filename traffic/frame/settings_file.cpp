@@ -1,6 +1,7 @@
 #include <string>
 
-#include "platform/files.h"
+#include "platform/file_reader.h"
+#include "platform/file_writer.h"
 #include "traffic/frame/settings_phase.h"
 #include "traffic/text/field_reader.h"
 #include "traffic/text/text_output.h"
@@ -8,7 +9,7 @@
 namespace traffic {
 
 bool load_settings(Settings& settings) {
-  auto file = platform::InputFile::open(std::string(settings_file_name));
+  auto file = platform::FileReader::try_open(std::string(settings_file_name));
   if (!file) return false;
   FieldReader fields = FieldReader::from(*file);
   settings.station_call = fields.next_text_field();
@@ -19,7 +20,7 @@ bool load_settings(Settings& settings) {
 }
 
 void save_settings(const Settings& settings) {
-  platform::OutputFile file(std::string(settings_file_name), platform::OutputFile::Mode::replace);
+  platform::FileWriter file(std::string(settings_file_name), platform::FileWriter::Mode::replace);
   FileOutput out(file);
   out.text(settings.station_call);
   out.line_end();

@@ -4,12 +4,12 @@
 #include <optional>
 #include <utility>
 
-#include "traffic/prune/file_fault.h"
-#include "traffic/prune/line_file.h"
-#include "traffic/prune/log_source.h"
-#include "traffic/prune/no_replace_rename.h"
+#include "platform/file_reader.h"
+#include "platform/file_writer.h"
+#include "platform/no_replace_rename.h"
 #include "traffic/report/plain_name.h"
 #include "traffic/report/report_stage.h"
+#include "traffic/text/file_messages.h"
 #include "traffic/text/line_reader.h"
 #include "traffic/text/progress_count.h"
 #include "traffic/text/text_ops.h"
@@ -41,8 +41,8 @@ auto with_note(const Note& note, Step&& step) -> decltype(step()) {
     return step();
   } catch (const PruneFailure&) {
     throw;
-  } catch (const prune::FileFault& fault) {
-    throw PruneFailure(prune::file_fault_message(fault.error_number), note());
+  } catch (const platform::FileError& error) {
+    throw PruneFailure(file_message(error), note());
   } catch (const ErrorStop& stop) {
     throw PruneFailure(stop.what(), note());
   }
@@ -79,30 +79,33 @@ void prune_log(platform::Screen& screen, std::string_view log_file_name,
   // The log is opened and its first line read before anything is renamed:
   // the archive name comes from it. The open file is read on after the
   // rename, as "LOG.BAK".
-  auto source = with_note(untouched, [&] { return std::make_unique<prune::LogSource>(log_path); });
+  auto source =
+      with_note(untouched, [&] { return std::make_unique<platform::FileReader>(log_path); });
   LineReader reader(*source);
   const std::string first_line(with_note(untouched, [&] { return reader.next_line(); }));
 
   const std::string archive = archive_name(first_line);
   const std::string archive_path = (context.directory / archive).string();
   // Creating the new log would then empty the archive.
-  prune::FileId archive_id;
-  if (prune::file_id_of(archive_path, archive_id) && archive_id == source->id()) {
+  if (platform::file_id(archive_path) == source->id()) {
     throw PruneFailure("Bad file name", " in the archive name " + archive +
                                             ", the log's own name; the log is untouched");
   }
 
-  if (const int error_number = prune::rename_no_replace(log_path, backup_path)) {
-    throw PruneFailure(prune::file_fault_message(error_number),
+  if (const int error_number = platform::rename_no_replace(log_path, backup_path)) {
+    throw PruneFailure(file_message(error_number, log_path),
                        " while renaming " + log_name + " to LOG.BAK; the log is untouched");
   }
 
   std::string target = archive;
   auto safe = [&] { return " while writing " + target + "; the whole old log is safe in LOG.BAK"; };
   with_note(safe, [&] {
-    const prune::FileId backup_id = source->id();
-    std::optional<prune::LineFile> output;
-    output.emplace(archive_path, prune::LineFile::Create::replace, &backup_id);
+    // Big buffers for speed; what is held when a failure stops the copy is
+    // not written.
+    const auto options = platform::WriterOptions{}.buffered(std::size_t{1} << 20).lost_on_drop();
+    std::optional<platform::FileWriter> output;
+    output.emplace(archive_path, platform::FileWriter::Mode::replace,
+                   options.sparing(source->id()));
     output->write_line(first_line);
 
     const float next_month = following_month(month_of(first_line));
@@ -125,7 +128,7 @@ void prune_log(platform::Screen& screen, std::string_view log_file_name,
         // Only a name nobody holds: the old log went to "LOG.BAK", so
         // anything here now (the archive under another spelling, a new log
         // from elsewhere) would be lost if it were replaced.
-        output.emplace(log_path, prune::LineFile::Create::new_only);
+        output.emplace(log_path, platform::FileWriter::Mode::create_new, options);
         archiving = false;
       }
       output->write_line(line);

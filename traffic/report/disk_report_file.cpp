@@ -3,19 +3,20 @@
 #include <memory>
 #include <string>
 
-#include "platform/files.h"
+#include "platform/file_writer.h"
 
 namespace traffic {
 namespace {
 
 class DiskReportFile final : public ReportFile {
  public:
-  explicit DiskReportFile(const std::filesystem::path& path) : file_(path) {}
+  explicit DiskReportFile(const std::filesystem::path& path)
+      : file_(path, platform::FileWriter::Mode::replace) {}
   void write(std::string_view bytes) override { file_.write(bytes); }
   void close() override { file_.close(); }
 
  private:
-  platform::OutputFile file_;
+  platform::FileWriter file_;
 };
 
 }  // namespace

@@ -8,7 +8,7 @@
 namespace traffic {
 
 // Creates report files in `folder`, replacing a file of the same name.
-// Opening, writing and closing throw platform::FileError ("Disk full", ...).
+// Opening, writing and closing throw platform::FileError.
 CreateReportFile report_files_in(std::filesystem::path folder);
 
 }  // namespace traffic

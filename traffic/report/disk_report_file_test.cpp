@@ -6,9 +6,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/failure.h"
+#include "platform/file_error.h"
 #include "platform/testing/program_run.h"
 #include "traffic/report/report_test_store.h"
+#include "traffic/text/file_messages.h"
 
 namespace traffic {
 namespace {
@@ -49,14 +50,19 @@ TEST(DiskReportFile, AFullDiskIsReportedAtTheLatestWhenTheFileCloses) {
   try {
     file->close();
     ADD_FAILURE() << "closing onto a full disk must fail";
-  } catch (const platform::Failure& failure) {
-    EXPECT_STREQ(failure.what(), "Disk full");
+  } catch (const platform::FileError& error) {
+    EXPECT_EQ(file_message(error), "Disk full");
   }
 }
 
 TEST(DiskReportFile, AMissingFolderFailsAtCreation) {
   ScratchFolder folder;
-  EXPECT_THROW(report_files_in(folder.path() / "missing")("TRAFFIC.802"), platform::Failure);
+  try {
+    report_files_in(folder.path() / "missing")("TRAFFIC.802");
+    ADD_FAILURE() << "created in a missing folder";
+  } catch (const platform::FileError& error) {
+    EXPECT_EQ(file_message(error), "Path not found");
+  }
 }
 
 }  // namespace

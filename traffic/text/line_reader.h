@@ -14,7 +14,7 @@
 namespace traffic {
 
 // Anything that fills a buffer: read(buf, n) gives the count read, 0 at the
-// end of the data, and throws on failure (platform::InputFile does).
+// end of the data, and throws on failure (platform::FileReader does).
 template <class Source>
 concept ByteSource = requires(Source& s, char* buf, std::size_t n) {
   { s.read(buf, n) } -> std::convertible_to<std::size_t>;

@@ -1,4 +1,5 @@
-#include "traffic/prune/no_replace_rename.h"
+// Renaming without replacing, in whichever way the file system allows.
+#include "platform/no_replace_rename.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -7,7 +8,9 @@
 
 #include <cerrno>
 
-namespace traffic::prune {
+#include "platform/unique_fd.h"
+
+namespace platform {
 namespace {
 
 bool unsupported(int error_number) {
@@ -42,9 +45,10 @@ int rename_by_link(const std::string& from, const std::string& to) {
 int rename_by_placeholder(const std::string& from, const std::string& to) {
   // The exclusive create claims the name; the rename then replaces only our
   // own empty file.
-  const int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) return errno;
-  ::close(fd);
+  UniqueFd placeholder(retry_on_eintr(
+      [&] { return ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); }));
+  if (!placeholder) return errno;
+  placeholder.close();
   if (::rename(from.c_str(), to.c_str()) != 0) {
     const int error_number = errno;
     ::unlink(to.c_str());
@@ -61,4 +65,4 @@ int rename_no_replace(const std::string& from, const std::string& to) {
   return rename_by_placeholder(from, to);
 }
 
-}  // namespace traffic::prune
+}  // namespace platform

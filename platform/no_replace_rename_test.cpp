@@ -1,4 +1,4 @@
-#include "traffic/prune/no_replace_rename.h"
+#include "platform/no_replace_rename.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 
 #include "platform/testing/program_run.h"
 
-namespace traffic::prune {
+namespace platform {
 namespace {
 
 using platform::testing::path_exists;
@@ -89,4 +89,4 @@ INSTANTIATE_TEST_SUITE_P(EveryWay, RenameWays, ::testing::ValuesIn(ways),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace
-}  // namespace traffic::prune
+}  // namespace platform

@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace traffic::prune {
+namespace platform {
 
 // Renames `from` to `to` unless `to` exists. Returns 0, or the errno:
 // EEXIST when `to` exists (nothing changed), EXDEV when the two lie on
@@ -19,4 +19,4 @@ int rename_atomic_no_replace(const std::string& from, const std::string& to);
 int rename_by_link(const std::string& from, const std::string& to);
 int rename_by_placeholder(const std::string& from, const std::string& to);
 
-}  // namespace traffic::prune
+}  // namespace platform

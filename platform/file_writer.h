@@ -1,0 +1,114 @@
+#pragma once
+// A file written through one buffer, every write, sync and close checked;
+// failures throw FileError with the errno behind them.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/byte_sink.h"
+#include "platform/file_error.h"
+#include "platform/file_id.h"
+#include "platform/unique_fd.h"
+
+namespace platform {
+
+struct WriterOptions {
+  // With Mode::replace: a name that turns out to be this very file (a link
+  // to it) is refused with EEXIST before a byte of it changes.
+  std::optional<FileId> spare;
+  // Only whole lines (ends marked by line_done) stay in the file: an
+  // unfinished line is dropped, and a failed write is cut back to the last
+  // whole line. Needs a regular file; anything else is EINVAL.
+  bool whole_lines = false;
+  // Every line end goes to the disk at once (the printer).
+  bool flush_at_line_end = false;
+  // Dropped without close(), the writer puts out what it holds, quietly;
+  // otherwise it is lost.
+  bool write_on_drop = true;
+  std::size_t buffer_size = std::size_t{1} << 16;
+
+  // Chained at the call: WriterOptions{}.in_whole_lines().buffered(64).
+  WriterOptions sparing(std::optional<FileId> id) const {
+    WriterOptions o = *this;
+    o.spare = id;
+    return o;
+  }
+  WriterOptions in_whole_lines() const {
+    WriterOptions o = *this;
+    o.whole_lines = true;
+    return o;
+  }
+  WriterOptions flushed_per_line() const {
+    WriterOptions o = *this;
+    o.flush_at_line_end = true;
+    return o;
+  }
+  WriterOptions lost_on_drop() const {
+    WriterOptions o = *this;
+    o.write_on_drop = false;
+    return o;
+  }
+  WriterOptions buffered(std::size_t bytes) const {
+    WriterOptions o = *this;
+    o.buffer_size = bytes;
+    return o;
+  }
+};
+
+class FileWriter final : public ByteSink {
+ public:
+  enum class Mode {
+    replace,             // create, or empty an existing file
+    create_new,          // create; an existing name is EEXIST
+    append,              // add at the end; create when missing
+    append_existing,     // add at the end; the file must exist
+    replace_atomically,  // write a new file beside the old one, which it
+                         // replaces only at close(); a power failure leaves
+                         // one or the other whole
+  };
+
+  // Throws FileError (create, or append for the appending modes).
+  FileWriter(const std::filesystem::path& path, Mode mode, WriterOptions options = {});
+  // See WriterOptions::write_on_drop. An unfinished atomic replace is removed.
+  ~FileWriter() override;
+  FileWriter(const FileWriter&) = delete;
+  FileWriter& operator=(const FileWriter&) = delete;
+
+  void write(std::string_view bytes) override;
+  void line_done() override;
+  // `text`, CR LF and its line end: one copy into the buffer.
+  void write_line(std::string_view text);
+  void flush();
+  // Writes what is held and closes; an atomic replace is synced, renamed
+  // over the old file and the folder synced.
+  void close();
+  bool is_open() const { return static_cast<bool>(fd_); }
+
+ private:
+  void put(std::string_view bytes);
+  void write_straight(std::string_view bytes);
+  void write_out(const char* data, std::size_t size, bool with_line_ends);
+  void cut_unfinished_line();
+  void abandon();
+
+  std::filesystem::path path_;
+  std::filesystem::path temp_path_;  // an atomic replace before its rename
+  UniqueFd fd_;
+  WriterOptions options_;
+  std::size_t capacity_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t used_ = 0;
+  std::vector<std::size_t> line_ends_;  // in the buffer; whole-line mode only
+  std::uint64_t on_disk_ = 0;           // the file's size as written
+  std::uint64_t whole_on_disk_ = 0;     // the end of the last whole line in it
+};
+
+// Deletes the file; throws FileError (remove).
+void remove_file(const std::filesystem::path& path);
+
+}  // namespace platform
