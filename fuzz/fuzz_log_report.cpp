@@ -12,7 +12,7 @@
 #include "platform/failure.h"
 #include "platform/screen.h"
 #include "traffic/frame/settings.h"
-#include "traffic/log/error_list.h"
+#include "traffic/stats/error_list.h"
 #include "traffic/log/read_log.h"
 #include "traffic/report/report.h"
 #include "traffic/report/user_statistics.h"
@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       traffic::read_log(lines, pass);
     }
     if (!suppress) {
-      traffic::write_report(printer, true, stats, settings,
+      traffic::write_report(printer, true, stats, settings.station_call,
                             [&] { traffic::sort_users(stats, screen); });
     } else {
       traffic::sort_users(stats, screen);
@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     platform::StringSink file_bytes;
     traffic::FileOutput file(file_bytes);
-    traffic::write_report(file, false, stats, settings, {});
+    traffic::write_report(file, false, stats, settings.station_call, {});
   } catch (const platform::Failure&) {
     // The general error stop: an orderly end of the run.
   }

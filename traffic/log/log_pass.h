@@ -21,7 +21,7 @@
 #include <string_view>
 
 #include "platform/screen.h"
-#include "traffic/log/error_list.h"
+#include "traffic/stats/error_list.h"
 #include "traffic/log/log_line.h"
 #include "traffic/stats/traffic_stats.h"
 #include "traffic/text/centre.h"

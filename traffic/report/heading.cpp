@@ -22,13 +22,13 @@ void write_page_break(TextOutput& out) {
 }
 
 void write_heading(TextOutput& out, bool printer_copy, const TrafficStats& stats,
-                   const Settings& settings) {
+                   std::string_view station_call) {
   if (printer_copy) {
     write_page_break(out);
     out.line_end();
   }
   out.line_end();
-  write_centred(out, "Log File Analysis for " + settings.station_call);
+  write_centred(out, "Log File Analysis for " + std::string(station_call));
   out.line_end();
   std::string month_line = "For the Month of ";
   month_line += month_name_of_stamp(stats);

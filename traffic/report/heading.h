@@ -3,7 +3,6 @@
 
 #include <string_view>
 
-#include "traffic/frame/settings.h"
 #include "traffic/stats/traffic_stats.h"
 #include "traffic/text/text_output.h"
 
@@ -18,6 +17,6 @@ void write_page_break(TextOutput& out);
 // The lines before the first section; the printer copy starts with a page
 // break and an empty line of its own.
 void write_heading(TextOutput& out, bool printer_copy, const TrafficStats& stats,
-                   const Settings& settings);
+                   std::string_view station_call);
 
 }  // namespace traffic

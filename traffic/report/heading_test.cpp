@@ -41,24 +41,22 @@ TEST(Heading, MonthLineTakesItsNameFromTheFirstStamp) {
       {"880015 1200", std::string(28, ' ') + "For the Month of  1988"},
       {"88", std::string(28, ' ') + "For the Month of  1988"},
   };
-  Settings settings;
-  settings.station_call = "W1XYZ";
+  const std::string station = "W1XYZ";
   for (const auto& [first, month_line] : cases) {
     SCOPED_TRACE(first);
     const TrafficStats stats = stamped(first, "880531 2359");
     const auto lines =
-        test::file_lines([&](TextOutput& out) { write_heading(out, false, stats, settings); });
+        test::file_lines([&](TextOutput& out) { write_heading(out, false, stats, station); });
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[3], month_line);
   }
 }
 
 TEST(Heading, PrinterCopyOpensWithAPageBreakAndLongTitlesStartAtColumnOne) {
-  Settings settings;
-  settings.station_call = std::string(60, 'X');
+  const std::string station(60, 'X');
   const TrafficStats stats = stamped("880515 1200", "880531 2359");
   const auto lines =
-      test::file_lines([&](TextOutput& out) { write_heading(out, true, stats, settings); });
+      test::file_lines([&](TextOutput& out) { write_heading(out, true, stats, station); });
   const std::vector<std::string> expected = {
       "\f", "",
       "",   "Log File Analysis for " + std::string(60, 'X'),

@@ -17,9 +17,9 @@ std::string report_file_name(const TrafficStats& stats) {
   return "TRAFFIC." + std::string(extension);
 }
 
-void write_report(TextOutput& out, bool printer_copy, TrafficStats& stats, const Settings& settings,
-                  const std::function<void()>& sort_before_users) {
-  write_heading(out, printer_copy, stats, settings);
+void write_report(TextOutput& out, bool printer_copy, TrafficStats& stats,
+                  std::string_view station_call, const std::function<void()>& sort_before_users) {
+  write_heading(out, printer_copy, stats, station_call);
   const float connects = write_hour_day_table(out, stats, HourDayTable::connects);
   write_summary(out, stats, connects);
   write_page_break(out);

@@ -3,8 +3,8 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
-#include "traffic/frame/settings.h"
 #include "traffic/stats/traffic_stats.h"
 #include "traffic/text/text_output.h"
 
@@ -19,7 +19,7 @@ std::string report_file_name(const TrafficStats& stats);
 // Writes every section in order into `out`. The printer copy starts with a
 // page break of its own. `sort_before_users`, when set, runs just before the
 // user statistics (it sorts the table); every total starts from zero here.
-void write_report(TextOutput& out, bool printer_copy, TrafficStats& stats, const Settings& settings,
-                  const std::function<void()>& sort_before_users);
+void write_report(TextOutput& out, bool printer_copy, TrafficStats& stats,
+                  std::string_view station_call, const std::function<void()>& sort_before_users);
 
 }  // namespace traffic

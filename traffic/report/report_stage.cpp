@@ -21,11 +21,11 @@ void screen_message(platform::Screen& screen, int colour, int column, std::strin
 
 void run_report_stage(platform::Screen& screen, TextOutput* printer,
                       const CreateReportFile& create_file, TrafficStats& stats,
-                      const Settings& settings) {
+                      std::string_view station_call) {
   screen.set_colour(4);
-  if (printer != nullptr && settings.suppress_printer == 0) {
+  if (printer != nullptr) {
     screen_message(screen, 4, 24, "RESULTS NOW BEING SENT TO PRINTER");
-    write_report(*printer, true, stats, settings, [&] { sort_users(stats, screen); });
+    write_report(*printer, true, stats, station_call, [&] { sort_users(stats, screen); });
   } else {
     sort_users(stats, screen);
   }
@@ -34,7 +34,7 @@ void run_report_stage(platform::Screen& screen, TextOutput* printer,
   screen_message(screen, 14, 19, "RESULTS NOW BEING WRITTEN TO FILE '" + name + "'");
   const std::unique_ptr<ReportFile> file = create_file(name);
   FileOutput out(*file);
-  write_report(out, false, stats, settings, {});
+  write_report(out, false, stats, station_call, {});
   file->close();
 }
 

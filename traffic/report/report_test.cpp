@@ -68,20 +68,15 @@ const std::string unsorted_forwards =
 
 TEST(ReportStage, FileCopyMatchesTheHandWorkedMonthWithPrinterSuppressed) {
   TrafficStats stats = test::february_store();
-  Settings settings = test::february_settings();
-  settings.suppress_printer = 1;
   platform::Screen screen;
-  platform::StringSink printer_bytes;
-  PrinterOutput printer(printer_bytes);
   FileRecord file;
 
-  run_report_stage(screen, &printer, memory_files(file), stats, settings);
+  run_report_stage(screen, nullptr, memory_files(file), stats, test::february_station);
 
   EXPECT_EQ(file.data, expected_file_copy());
   EXPECT_EQ(file.name, "TRAFFIC.802");
   EXPECT_EQ(file.creations, 1);
   EXPECT_TRUE(file.closed);
-  EXPECT_EQ(printer_bytes.data(), "") << "suppressed printer must get nothing";
 
   EXPECT_EQ(row_text(screen, 2), std::string(31, ' ') + "SORTING USER DATA");
   EXPECT_EQ(screen.at(2, 32).colour, 12);
@@ -94,13 +89,12 @@ TEST(ReportStage, FileCopyMatchesTheHandWorkedMonthWithPrinterSuppressed) {
 
 TEST(ReportStage, PrinterCopyDiffersOnlyInItsOpeningAndStationOrder) {
   TrafficStats stats = test::february_store();
-  const Settings settings = test::february_settings();
   platform::Screen screen;
   platform::StringSink printer_bytes;
   PrinterOutput printer(printer_bytes);
   FileRecord file;
 
-  run_report_stage(screen, &printer, memory_files(file), stats, settings);
+  run_report_stage(screen, &printer, memory_files(file), stats, test::february_station);
 
   const std::string file_copy = expected_file_copy();
   EXPECT_EQ(file.data, file_copy) << "the file copy must not depend on the printer copy";
@@ -153,15 +147,13 @@ TEST(ReportStage, AFileThatCannotBeCompletedEndsTheStageWithItsError) {
   for (const bool fail_on_write : {true, false}) {
     SCOPED_TRACE(fail_on_write ? "write fails" : "close fails");
     TrafficStats stats = test::february_store();
-    Settings settings = test::february_settings();
-    settings.suppress_printer = 1;
     platform::Screen screen;
     bool closed = false;
     const CreateReportFile create = [&](const std::string&) {
       return std::make_unique<FailingReportFile>(fail_on_write, closed);
     };
     try {
-      run_report_stage(screen, nullptr, create, stats, settings);
+      run_report_stage(screen, nullptr, create, stats, test::february_station);
       ADD_FAILURE() << "a failed report file must not end the stage normally";
     } catch (const platform::Failure& failure) {
       EXPECT_STREQ(failure.what(), "Disk full");
@@ -186,12 +178,10 @@ TEST(ReportStage, BadFileNameStopsBeforeAnyFileIsCreated) {
     SCOPED_TRACE(stamp);
     TrafficStats stats = test::february_store();
     stats.first_stamp = stamp;
-    Settings settings = test::february_settings();
-    settings.suppress_printer = 1;
     platform::Screen screen;
     FileRecord file;
     try {
-      run_report_stage(screen, nullptr, memory_files(file), stats, settings);
+      run_report_stage(screen, nullptr, memory_files(file), stats, test::february_station);
       ADD_FAILURE() << "the stage must stop";
     } catch (const platform::Failure& failure) {
       EXPECT_STREQ(failure.what(), "Bad file name");
@@ -222,7 +212,7 @@ TEST(WriteReport, RunsTheSortJustBeforeTheUserStatistics) {
   platform::StringSink bytes;
   FileOutput out(bytes);
   std::size_t written_before_sort = 0;
-  write_report(out, false, stats, test::february_settings(),
+  write_report(out, false, stats, test::february_station,
                [&] { written_before_sort = bytes.data().size(); });
   const std::string& text = bytes.data();
   const auto users_title = text.find("User's Statistics");
