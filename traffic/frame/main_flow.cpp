@@ -10,6 +10,7 @@
 #include "traffic/prune/prune_log.h"
 #include "traffic/report/disk_report_file.h"
 #include "traffic/report/report_stage.h"
+#include "traffic/text/screen_message.h"
 
 namespace traffic {
 

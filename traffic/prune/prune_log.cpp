@@ -8,10 +8,10 @@
 #include "traffic/prune/line_file.h"
 #include "traffic/prune/log_source.h"
 #include "traffic/prune/no_replace_rename.h"
-#include "traffic/report/plain_name.h"
-#include "traffic/report/report_stage.h"
+#include "traffic/text/plain_name.h"
 #include "traffic/text/line_reader.h"
 #include "traffic/text/progress_count.h"
+#include "traffic/text/screen_message.h"
 #include "traffic/text/text_ops.h"
 #include "traffic/text/text_output.h"
 

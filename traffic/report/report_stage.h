@@ -35,8 +35,4 @@ void run_report_stage(platform::Screen& screen, TextOutput* printer,
                       const CreateReportFile& create_file, TrafficStats& stats,
                       std::string_view station_call);
 
-// The last message of a run: an empty line and "DONE." at column 38 in
-// light green.
-void show_done(platform::Screen& screen);
-
 }  // namespace traffic

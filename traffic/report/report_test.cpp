@@ -117,15 +117,6 @@ TEST(ReportStage, PrinterCopyDiffersOnlyInItsOpeningAndStationOrder) {
   EXPECT_EQ(row_text(screen, 7), "");
 }
 
-TEST(ReportStage, ShowDoneWritesItsLineInLightGreen) {
-  platform::Screen screen;
-  screen.write("RESULTS");
-  show_done(screen);
-  EXPECT_EQ(row_text(screen, 2), std::string(37, ' ') + "DONE.");
-  EXPECT_EQ(screen.at(2, 38).colour, 10);
-  EXPECT_EQ(screen.row(), 3);
-}
-
 class FailingReportFile final : public ReportFile {
  public:
   FailingReportFile(bool fail_on_write, bool& closed)
@@ -207,19 +198,16 @@ TEST(ReportFileName, TakesCharactersTwoToFourOfTheFirstStamp) {
   }
 }
 
-TEST(WriteReport, RunsTheSortJustBeforeTheUserStatistics) {
-  TrafficStats stats = test::february_store();
-  platform::StringSink bytes;
-  FileOutput out(bytes);
-  std::size_t written_before_sort = 0;
-  write_report(out, false, stats, test::february_station,
-               [&] { written_before_sort = bytes.data().size(); });
-  const std::string& text = bytes.data();
-  const auto users_title = text.find("User's Statistics");
-  ASSERT_NE(users_title, std::string::npos);
-  const auto last_page_break = text.rfind("\f\r\n", users_title);
-  ASSERT_NE(last_page_break, std::string::npos);
-  EXPECT_EQ(written_before_sort, last_page_break + 3);
+TEST(WriteReport, TheUserPagesFollowThePageBreakOfTheSections) {
+  const TrafficStats stats = test::february_store();
+  platform::StringSink sections_bytes, users_bytes;
+  FileOutput sections(sections_bytes), users(users_bytes);
+  write_report_sections(sections, false, stats, test::february_station);
+  write_user_pages(users, stats);
+  EXPECT_TRUE(sections_bytes.data().ends_with("\f\r\n")) << "the page break before the users";
+  EXPECT_EQ(sections_bytes.data().find("User's Statistics"), std::string::npos);
+  EXPECT_NE(users_bytes.data().find("User's Statistics"), std::string::npos);
+  EXPECT_TRUE(users_bytes.data().ends_with("\f\r\n"));
 }
 
 }  // namespace
