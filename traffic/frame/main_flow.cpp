@@ -10,6 +10,7 @@
 #include "traffic/prune/prune_log.h"
 #include "traffic/report/disk_report_file.h"
 #include "traffic/report/report_stage.h"
+#include "traffic/text/progress_row.h"
 #include "traffic/text/screen_message.h"
 
 namespace traffic {
@@ -17,13 +18,6 @@ namespace traffic {
 void start_up(Run& run) {
   run.console.screen().clear();
   fill_calendar(run.stats, run.year);
-}
-
-void erase_progress(platform::Screen& screen) {
-  const int row = screen.row(), col = screen.col();
-  screen.locate(25, 30);
-  screen.write(std::string(20, ' '));
-  screen.locate(row, col);
 }
 
 void run_traffic(Run& run) {

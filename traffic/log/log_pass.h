@@ -28,14 +28,10 @@
 #include "traffic/text/error_stop.h"
 #include "traffic/text/number_format.h"
 #include "traffic/text/progress_count.h"
+#include "traffic/text/progress_row.h"
 #include "traffic/text/text_ops.h"
 
 namespace traffic {
-
-inline constexpr int progress_row = 25;
-inline constexpr int progress_label_col = 30;
-inline constexpr int progress_count_col = 45;
-inline constexpr std::string_view progress_label = "Reading line #";
 
 inline constexpr int colour_progress = 10;
 inline constexpr int colour_timing = 13;
@@ -67,23 +63,15 @@ class KeepLastRow {
   platform::Screen& screen_;
 };
 
-inline void write_centred(TextOutput& out, std::string_view title) {
-  out.tab(centre_column(static_cast<int>(title.size())));
-  out.text(title);
-  out.line_end();
-}
-
 inline void write_heading(PassContext& ctx) {
   auto& screen = ctx.screen;
   if (ctx.suppress_printer) {
     screen.clear();
     const int row = screen.row(), col = screen.col();
-    screen.locate(progress_row, progress_label_col);
-    screen.write(progress_label);
+    write_progress_label(screen);
     screen.locate(row, col);
   } else {
-    screen.locate(progress_row, progress_label_col);
-    screen.write(progress_label);
+    write_progress_label(screen);
   }
   TextOutput& out = ctx.errors.out();
   write_centred(out, "LOG FILE ERRORS");
@@ -102,19 +90,6 @@ inline void show_progress(PassContext& ctx, std::uint32_t count, ProgressCount& 
   // The view redraws at its own pace; asking it every thousand lines is
   // often enough and keeps its clock out of the loop.
   if (ctx.tick && count % 1000 == 0) ctx.tick();
-}
-
-inline float month_after(float month) { return month == 12.0f ? 1.0f : month + 1.0f; }
-
-// The month of columns 3-4. Two digits, as the BBS writes them, are read
-// directly; anything else goes through the text-to-number rule.
-inline float line_month(std::string_view line) {
-  if (line.size() >= 4) {
-    const unsigned tens = static_cast<unsigned char>(line[2]) - '0';
-    const unsigned ones = static_cast<unsigned char>(line[3]) - '0';
-    if (tens < 10 && ones < 10) return static_cast<float>(tens * 10 + ones);
-  }
-  return field_number(line, 3, 2);
 }
 
 inline std::string_view stamp_of(std::string_view line) {
@@ -204,7 +179,7 @@ void run_log_pass(Source& source, Handlers& handlers, PassContext& ctx) {
   detail::KeepLastRow keep_last_row(ctx.screen);
   detail::write_heading(ctx);
 
-  const float following_month = detail::month_after(stats.report_month);
+  const float following_month = month_after(stats.report_month);
   ProgressCount progress;
   while (!source.at_end()) {
     const std::string_view line = source.next_line();
@@ -219,7 +194,7 @@ void run_log_pass(Source& source, Handlers& handlers, PassContext& ctx) {
     if (order < 0) {
       ctx.errors.write_error_entry("TIMING ERROR IN LINE", stats.lines_read, line);
     }
-    if (detail::line_month(line) == following_month) break;
+    if (line_month(line) == following_month) break;
     // Most lines share the stamp of the line before.
     if (order != 0) stats.last_stamp.assign(stamp);
     dispatch_line(line, stats.lines_read, handlers, ctx);

@@ -1,20 +1,11 @@
 #include "traffic/report/heading.h"
 
-#include <algorithm>
 #include <string>
 
 #include "traffic/report/store_bounds.h"
 #include "traffic/text/centre.h"
 
 namespace traffic {
-
-void write_centred(TextOutput& out, std::string_view title) {
-  // Any title of 80 or more characters starts at column 1.
-  const std::size_t length = std::min<std::size_t>(title.size(), 1000);
-  out.tab(centre_column(static_cast<int>(length)));
-  out.text(title);
-  out.line_end();
-}
 
 void write_page_break(TextOutput& out) {
   out.form_feed();

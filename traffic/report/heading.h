@@ -4,12 +4,10 @@
 #include <string_view>
 
 #include "traffic/stats/traffic_stats.h"
+#include "traffic/text/centre.h"
 #include "traffic/text/text_output.h"
 
 namespace traffic {
-
-// One title line, starting at 40 - length/2 (ties to even, at least 1).
-void write_centred(TextOutput& out, std::string_view title);
 
 // A line that holds just the form feed.
 void write_page_break(TextOutput& out);

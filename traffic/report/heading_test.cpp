@@ -10,20 +10,6 @@
 namespace traffic {
 namespace {
 
-TEST(Centring, TitleLinesStartAtTheCentringColumn) {
-  const std::vector<std::pair<std::string, std::string>> cases = {
-      {"User's Statistics", std::string(31, ' ') + "User's Statistics"},  // 31.5 goes to 32
-      {std::string(77, 'T'), " " + std::string(77, 'T')},
-      {std::string(79, 'T'), std::string(79, 'T')},
-      {std::string(70000, 'T'), std::string(70000, 'T')},
-      {"", std::string(39, ' ')},
-  };
-  for (const auto& [title, line] : cases) {
-    const auto lines = test::file_lines([&](TextOutput& out) { write_centred(out, title); });
-    EXPECT_EQ(lines, std::vector<std::string>{line}) << title.size();
-  }
-}
-
 TrafficStats stamped(const std::string& first, const std::string& last) {
   TrafficStats stats;
   fill_calendar(stats, 1987);
