@@ -44,9 +44,7 @@ std::map<std::string, std::string> regular_files(const TestDir& dir) {
   return files;
 }
 
-bool has(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
+using testing::contains;
 
 const std::string june_log =
     "880601 01243  3CONNECTED on 0 K0JF\r\n"
@@ -162,14 +160,14 @@ TEST(TrafficFaults, EachFaultEndsWithItsMessageAndKeepsTheOperatorsFiles) {
     const Outcome o = run_traffic(dir, c.answers);
 
     EXPECT_NE(o.status, 0);
-    EXPECT_TRUE(has(o.out, c.message)) << o.out;
+    EXPECT_TRUE(contains(o.out, c.message)) << o.out;
     if (c.input_ended) {
-      EXPECT_TRUE(has(o.err, "The keyboard input ended")) << o.err;
+      EXPECT_TRUE(contains(o.err, "The keyboard input ended")) << o.err;
     } else {
-      EXPECT_TRUE(has(o.out, "Hit any key to return to system")) << o.out;
+      EXPECT_TRUE(contains(o.out, "Hit any key to return to system")) << o.out;
     }
-    EXPECT_FALSE(has(o.out, c.not_shown)) << o.out;
-    EXPECT_FALSE(has(o.out, "DONE."));
+    EXPECT_FALSE(contains(o.out, c.not_shown)) << o.out;
+    EXPECT_FALSE(contains(o.out, "DONE."));
     for (const auto& [name, bytes] : before) {
       ASSERT_TRUE(dir.exists(name)) << name << " is gone";
       EXPECT_EQ(dir.read(name), bytes) << name << " changed";
@@ -189,7 +187,7 @@ TEST(TrafficFaults, FullDiskLeavesTheSymlinkAndWritesNothingElsewhere) {
   fs::create_symlink("/dev/full", dir.path() / "TRAFFIC.806");
   const Outcome o = run_traffic(dir, "\n");
   EXPECT_NE(o.status, 0);
-  EXPECT_TRUE(has(o.out, "Disk full")) << o.out;
+  EXPECT_TRUE(contains(o.out, "Disk full")) << o.out;
   ASSERT_TRUE(fs::is_symlink(dir.path() / "TRAFFIC.806"));
   EXPECT_EQ(fs::read_symlink(dir.path() / "TRAFFIC.806"), "/dev/full");
   std::vector<std::string> names;
@@ -301,7 +299,7 @@ TEST(TrafficFaults, ErrorStopInRawModeGivesTheTerminalBack) {
   EXPECT_TRUE(run.raw());
   run.type("x");
   EXPECT_NE(run.finish(), 0);
-  EXPECT_TRUE(has(run.output(), "Input past end of file"));
+  EXPECT_TRUE(contains(run.output(), "Input past end of file"));
   EXPECT_TRUE(run.cooked());
   // Wrap, attributes and cursor come back as the last thing drawn.
   EXPECT_NE(run.output().find("\x1b[0m\x1b[?7h\x1b[?25h"), std::string::npos);
@@ -374,12 +372,13 @@ TEST(TrafficFaults, OneGigabyteLineIsListedWholeAndTheRunEnds) {
   const auto log_size = fs::file_size(dir.path() / "LOG.KV");
   const Outcome o = run_traffic(dir, "\n");
   EXPECT_EQ(o.status, 0) << o.err;
-  EXPECT_TRUE(has(o.out, "DONE.")) << o.out.substr(o.out.size() > 2000 ? o.out.size() - 2000 : 0);
+  EXPECT_TRUE(contains(o.out, "DONE."))
+      << o.out.substr(o.out.size() > 2000 ? o.out.size() - 2000 : 0);
   // The log is untouched, the printer got every byte of the line.
   EXPECT_EQ(fs::file_size(dir.path() / "LOG.KV"), log_size);
   EXPECT_EQ(longest_run_in_file(dir.path() / "LOG.KV", 'A'), giant);
   EXPECT_EQ(longest_run_in_file(dir.path() / "LPT1", 'A'), giant);
-  EXPECT_TRUE(has(dir.read("TRAFFIC.806"), "K0JF"));
+  EXPECT_TRUE(contains(dir.read("TRAFFIC.806"), "K0JF"));
 }
 
 }  // namespace
