@@ -14,7 +14,7 @@
 
 #include "platform/byte_sink.h"
 #include "platform/screen.h"
-#include "traffic/log/error_list.h"
+#include "traffic/stats/error_list.h"
 #include "traffic/log/read_log.h"
 #include "traffic/stats/traffic_stats.h"
 #include "traffic/text/line_reader.h"

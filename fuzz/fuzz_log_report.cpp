@@ -12,10 +12,10 @@
 #include "platform/failure.h"
 #include "platform/screen.h"
 #include "traffic/frame/settings.h"
-#include "traffic/log/error_list.h"
+#include "traffic/stats/error_list.h"
 #include "traffic/log/read_log.h"
 #include "traffic/report/report.h"
-#include "traffic/report/user_statistics.h"
+#include "traffic/stats/user_table.h"
 #include "traffic/stats/traffic_stats.h"
 #include "traffic/text/line_reader.h"
 #include "traffic/text/text_output.h"
@@ -71,12 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       traffic::PassContext pass{stats, screen, errors, suppress, {}};
       traffic::read_log(lines, pass);
     }
-    if (!suppress) {
-      traffic::write_report(printer, true, stats, settings,
-                            [&] { traffic::sort_users(stats, screen); });
-    } else {
-      traffic::sort_users(stats, screen);
-    }
+    if (!suppress) traffic::write_report_sections(printer, true, stats, settings.station_call);
+    traffic::sort_users(stats);
+    if (!suppress) traffic::write_user_pages(printer, stats);
     // The name comes from the log: it must stay a plain name in this folder.
     const std::string name = traffic::report_file_name(stats);
     if (name.rfind("TRAFFIC.", 0) != 0 || name.size() > 11 ||
@@ -85,7 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     platform::StringSink file_bytes;
     traffic::FileOutput file(file_bytes);
-    traffic::write_report(file, false, stats, settings, {});
+    traffic::write_report_sections(file, false, stats, settings.station_call);
+    traffic::write_user_pages(file, stats);
   } catch (const platform::Failure&) {
     // The general error stop: an orderly end of the run.
   }

@@ -10,10 +10,4 @@ namespace platform {
 // Bytes 32-126 are themselves; 0 is a blank; all others a UTF-8 glyph.
 std::string_view glyph(unsigned char byte);
 
-// Appends the glyphs of `bytes` to `out`.
-template <typename Out>
-void append_glyphs(Out& out, std::string_view bytes) {
-  for (char c : bytes) out.append(glyph(static_cast<unsigned char>(c)));
-}
-
 }  // namespace platform

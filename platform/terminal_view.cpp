@@ -5,6 +5,7 @@
 
 #include "platform/glyphs.h"
 #include "platform/terminal_restore.h"
+#include "platform/used_cells.h"
 
 namespace platform {
 namespace {
@@ -14,8 +15,6 @@ constexpr std::array<int, 8> ansi_of = {0, 4, 2, 6, 1, 5, 3, 7};
 
 const char* const start_sequence = "\x1b[0m\x1b[?7l\x1b[H\x1b[2J";
 const char* const end_sequence = "\x1b[0m\x1b[?7h\x1b[?25h";
-
-bool blank(const Cell& cell) { return cell.ch == ' ' || cell.ch == 0; }
 
 }  // namespace
 
@@ -102,15 +101,7 @@ void TerminalView::finish(Screen& screen) noexcept {
     draw(screen);
     out_.append(end_sequence);
     // The shell goes on below what the program left on the screen.
-    int last = Screen::rows;
-    while (last > 0) {
-      const auto& cells = screen.row_cells(last);
-      bool any = false;
-      for (const Cell& cell : cells) any = any || !blank(cell);
-      if (any) break;
-      --last;
-    }
-    int target = last + 1;
+    int target = last_used_row(screen) + 1;
     const int cursor_row = screen.col() > 1 ? screen.row() + 1 : screen.row();
     if (cursor_row > target) target = cursor_row;
     if (target <= Screen::rows) {

@@ -1,20 +1,9 @@
 #include "platform/transcript_view.h"
 
 #include "platform/glyphs.h"
+#include "platform/used_cells.h"
 
 namespace platform {
-namespace {
-
-bool blank(const Cell& cell) { return cell.ch == ' ' || cell.ch == 0; }
-
-// Number of cells up to the last non-blank one.
-int used_length(const std::array<Cell, 80>& row) {
-  int n = static_cast<int>(row.size());
-  while (n > 0 && blank(row[n - 1])) --n;
-  return n;
-}
-
-}  // namespace
 
 void TranscriptView::attach(Screen& screen) { screen.set_observer(this); }
 
@@ -31,8 +20,7 @@ void TranscriptView::row_scrolled_off(const std::array<Cell, 80>& row) { print_r
 void TranscriptView::before_clear(const Screen& screen) { print_rows_in_use(screen); }
 
 void TranscriptView::print_rows_in_use(const Screen& screen) {
-  int last = Screen::rows;
-  while (last > 0 && used_length(screen.row_cells(last)) == 0) --last;
+  const int last = last_used_row(screen);
   for (int r = 1; r <= last; ++r) print_row(screen.row_cells(r));
 }
 

@@ -32,9 +32,7 @@ std::map<std::string, std::string> state_files(const ScratchFolder& folder) {
   return files;
 }
 
-bool has(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
+using platform::testing::contains;
 
 TEST(VuvodadFaults, EachFaultEndsWithItsMessageAndKeepsTheStateFiles) {
   struct Case {
@@ -82,11 +80,11 @@ TEST(VuvodadFaults, EachFaultEndsWithItsMessageAndKeepsTheStateFiles) {
     const Outcome o = run_vuvodad(folder, c.input);
 
     EXPECT_EQ(o.status, c.status) << o.err;
-    EXPECT_TRUE(has(o.out, c.message)) << o.out;
+    EXPECT_TRUE(contains(o.out, c.message)) << o.out;
     if (c.input_ended) {
-      EXPECT_TRUE(has(o.err, "The keyboard input ended")) << o.err;
+      EXPECT_TRUE(contains(o.err, "The keyboard input ended")) << o.err;
     }
-    EXPECT_FALSE(has(o.out, "Data Written to HLOOKUP.KV")) << o.out;
+    EXPECT_FALSE(contains(o.out, "Data Written to HLOOKUP.KV")) << o.out;
     EXPECT_EQ(state_files(folder), before);
     if (c.lookup != nullptr) {
       EXPECT_EQ(folder.read("HLOOKUP.KV"), c.lookup);

@@ -31,6 +31,10 @@ inline void write_file(const std::filesystem::path& file, std::string_view bytes
   if (!out) throw std::runtime_error("cannot write " + file.string());
 }
 
+inline bool contains(std::string_view text, std::string_view part) {
+  return text.find(part) != std::string_view::npos;
+}
+
 // A link counts as there even when it leads nowhere.
 inline bool path_exists(const std::filesystem::path& path) {
   std::error_code ignored;

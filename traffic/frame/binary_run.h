@@ -92,8 +92,6 @@ inline std::vector<std::string> transcript_rows(const std::string& text) {
   return rows;
 }
 
-inline bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
+using platform::testing::contains;
 
 }  // namespace traffic::testing

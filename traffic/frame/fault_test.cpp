@@ -44,15 +44,15 @@ std::map<std::string, std::string> regular_files(const TestDir& dir) {
   return files;
 }
 
-bool has(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
+using testing::contains;
 
 const std::string june_log =
     "880601 01243  3CONNECTED on 0 K0JF\r\n"
     "880601 01263  3DISCONNECTED on 0 K0JF\r\n"
     "880601 01413  3CONNECTED on 1 KA6OHV\r\n";
 const std::string july_line = "880701 0000 BEGIN\r\n";
+const std::string june_then_july =
+    "880601 0000 BEGIN\r\n880615 1200 END\r\n880701 0000 BEGIN\r\n880702 0000 END\r\n";
 
 TEST(TrafficFaults, EachFaultEndsWithItsMessageAndKeepsTheOperatorsFiles) {
   struct Case {
@@ -62,7 +62,10 @@ TEST(TrafficFaults, EachFaultEndsWithItsMessageAndKeepsTheOperatorsFiles) {
     std::string message;       // in the transcript, or on stderr when the input ended
     bool input_ended = false;  // the keyboard stand-in's message instead of an error stop
     std::vector<std::string> not_created;
-    std::string not_shown = "DONE.";  // a later step that must not have run
+    std::string not_shown = "DONE.";        // a later step that must not have run
+    std::vector<std::string> created = {};  // what the run finished before the fault
+    // Operator's files that must now be whole under another name: from, to.
+    std::map<std::string, std::string> moved = {};
   };
   const auto settings = [](const char* remove, const char* suppress) {
     return std::string("N0CALL\r\nLOG.KV\r\n") + remove + "\r\n" + suppress + "\r\n";
@@ -144,6 +147,45 @@ TEST(TrafficFaults, EachFaultEndsWithItsMessageAndKeepsTheOperatorsFiles) {
        "Remove beginning months data from LOG.KV file?",
        true,
        {"TRAFFIC.DAT", "TRAFFIC.806", "LPT1"}},
+      {"removing the month while last month's LOG.BAK is still there",
+       [&](const TestDir& d) {
+         d.write("TRAFFIC.DAT", settings("-1 ", " 1 "));
+         d.write("LOG.KV", "880701 0000 BEGIN\r\n880702 0000 END\r\n880801 0000 BEGIN\r\n");
+         d.write("LOG.BAK", "last month's backup\r\n");
+       },
+       "\n",
+       "File already exists",
+       false,
+       {"LOG.807"},
+       "DONE.",
+       {"TRAFFIC.807"}},
+      {"archive on a full disk while removing the month",
+       [&](const TestDir& d) {
+         d.write("TRAFFIC.DAT", settings("-1 ", " 1 "));
+         d.write("LOG.KV", june_then_july);
+         // An archive name that exists is replaced in place, so the writes
+         // land on the device.
+         fs::create_symlink("/dev/full", d.path() / "LOG.806");
+       },
+       "\n",
+       "Disk full",
+       false,
+       {},
+       "DONE.",
+       {"TRAFFIC.806"},
+       {{"LOG.KV", "LOG.BAK"}}},
+      // Characters 2 to 4 of the first line name both the report and the
+      // archive: the run stops at the report, before anything is renamed.
+      {"path separator in the month characters, with the month to be removed",
+       [&](const TestDir& d) {
+         d.write("TRAFFIC.DAT", settings("-1 ", " 1 "));
+         d.write("LOG.KV", "8/0601 1200 BEGIN\r\n8/0602 1200 END\r\n8/0701 1200 END\r\n");
+       },
+       "\n",
+       "Bad file name",
+       false,
+       {"LOG.BAK", "LPT1"},
+       "MODIFYING DATA FILES"},
       {"answers end at the confirmation",
        [&](const TestDir& d) {
          d.write("TRAFFIC.DAT", settings(" 0 ", " 0 "));
@@ -162,18 +204,21 @@ TEST(TrafficFaults, EachFaultEndsWithItsMessageAndKeepsTheOperatorsFiles) {
     const Outcome o = run_traffic(dir, c.answers);
 
     EXPECT_NE(o.status, 0);
-    EXPECT_TRUE(has(o.out, c.message)) << o.out;
+    EXPECT_TRUE(contains(o.out, c.message)) << o.out;
     if (c.input_ended) {
-      EXPECT_TRUE(has(o.err, "The keyboard input ended")) << o.err;
+      EXPECT_TRUE(contains(o.err, "The keyboard input ended")) << o.err;
     } else {
-      EXPECT_TRUE(has(o.out, "Hit any key to return to system")) << o.out;
+      EXPECT_TRUE(contains(o.out, "Hit any key to return to system")) << o.out;
     }
-    EXPECT_FALSE(has(o.out, c.not_shown)) << o.out;
-    EXPECT_FALSE(has(o.out, "DONE."));
+    EXPECT_FALSE(contains(o.out, c.not_shown)) << o.out;
+    EXPECT_FALSE(contains(o.out, "DONE."));
     for (const auto& [name, bytes] : before) {
-      ASSERT_TRUE(dir.exists(name)) << name << " is gone";
-      EXPECT_EQ(dir.read(name), bytes) << name << " changed";
+      const auto moved = c.moved.find(name);
+      const std::string now = moved == c.moved.end() ? name : moved->second;
+      ASSERT_TRUE(dir.exists(now)) << now << " is gone";
+      EXPECT_EQ(dir.read(now), bytes) << now << " changed";
     }
+    for (const std::string& name : c.created) EXPECT_TRUE(dir.exists(name)) << name;
     for (const std::string& name : c.not_created) {
       EXPECT_FALSE(fs::exists(fs::symlink_status(dir.path() / name))) << name << " left behind";
     }
@@ -189,7 +234,7 @@ TEST(TrafficFaults, FullDiskLeavesTheSymlinkAndWritesNothingElsewhere) {
   fs::create_symlink("/dev/full", dir.path() / "TRAFFIC.806");
   const Outcome o = run_traffic(dir, "\n");
   EXPECT_NE(o.status, 0);
-  EXPECT_TRUE(has(o.out, "Disk full")) << o.out;
+  EXPECT_TRUE(contains(o.out, "Disk full")) << o.out;
   ASSERT_TRUE(fs::is_symlink(dir.path() / "TRAFFIC.806"));
   EXPECT_EQ(fs::read_symlink(dir.path() / "TRAFFIC.806"), "/dev/full");
   std::vector<std::string> names;
@@ -301,7 +346,7 @@ TEST(TrafficFaults, ErrorStopInRawModeGivesTheTerminalBack) {
   EXPECT_TRUE(run.raw());
   run.type("x");
   EXPECT_NE(run.finish(), 0);
-  EXPECT_TRUE(has(run.output(), "Input past end of file"));
+  EXPECT_TRUE(contains(run.output(), "Input past end of file"));
   EXPECT_TRUE(run.cooked());
   // Wrap, attributes and cursor come back as the last thing drawn.
   EXPECT_NE(run.output().find("\x1b[0m\x1b[?7h\x1b[?25h"), std::string::npos);
@@ -374,12 +419,13 @@ TEST(TrafficFaults, OneGigabyteLineIsListedWholeAndTheRunEnds) {
   const auto log_size = fs::file_size(dir.path() / "LOG.KV");
   const Outcome o = run_traffic(dir, "\n");
   EXPECT_EQ(o.status, 0) << o.err;
-  EXPECT_TRUE(has(o.out, "DONE.")) << o.out.substr(o.out.size() > 2000 ? o.out.size() - 2000 : 0);
+  EXPECT_TRUE(contains(o.out, "DONE."))
+      << o.out.substr(o.out.size() > 2000 ? o.out.size() - 2000 : 0);
   // The log is untouched, the printer got every byte of the line.
   EXPECT_EQ(fs::file_size(dir.path() / "LOG.KV"), log_size);
   EXPECT_EQ(longest_run_in_file(dir.path() / "LOG.KV", 'A'), giant);
   EXPECT_EQ(longest_run_in_file(dir.path() / "LPT1", 'A'), giant);
-  EXPECT_TRUE(has(dir.read("TRAFFIC.806"), "K0JF"));
+  EXPECT_TRUE(contains(dir.read("TRAFFIC.806"), "K0JF"));
 }
 
 }  // namespace

@@ -5,24 +5,19 @@
 
 #include "traffic/frame/run.h"
 #include "traffic/frame/settings_phase.h"
-#include "traffic/log/error_list.h"
+#include "traffic/stats/error_list.h"
 #include "traffic/log/read_log.h"
 #include "traffic/prune/prune_log.h"
 #include "traffic/report/disk_report_file.h"
 #include "traffic/report/report_stage.h"
+#include "traffic/text/progress_row.h"
+#include "traffic/text/screen_message.h"
 
 namespace traffic {
 
 void start_up(Run& run) {
   run.console.screen().clear();
   fill_calendar(run.stats, run.year);
-}
-
-void erase_progress(platform::Screen& screen) {
-  const int row = screen.row(), col = screen.col();
-  screen.locate(25, 30);
-  screen.write(std::string(20, ' '));
-  screen.locate(row, col);
 }
 
 void run_traffic(Run& run) {
@@ -33,17 +28,17 @@ void run_traffic(Run& run) {
   run_settings_phase(run);
 
   run.phase = " in the reading pass";
-  const bool suppress = run.settings.suppress_printer != 0.0f;
-  if (!suppress) run.open_printer();
+  // The one place that decides whether the run prints; null when it does not.
+  TextOutput* const printer = run.settings.suppress_printer != 0.0f ? nullptr : &run.open_printer();
   {
-    ErrorList errors(screen, suppress ? static_cast<TextOutput&>(run.screen_out) : *run.printer());
-    PassContext pass{run.stats, screen, errors, suppress, [&run] { run.console.tick(); }};
+    ErrorList errors(screen, printer != nullptr ? *printer : run.screen_out);
+    PassContext pass{run.stats, screen, errors, printer == nullptr, [&run] { run.console.tick(); }};
     read_log(run.log_lines(), pass);
   }
   erase_progress(screen);
 
   run.phase = " in the report stage";
-  run_report_stage(screen, run.printer(), report_files_in("."), run.stats, run.settings);
+  run_report_stage(screen, printer, report_files_in("."), run.stats, run.settings.station_call);
 
   // The run closes all its files before it ends or rewrites the log.
   run.close_log();

@@ -11,9 +11,6 @@ struct Run;
 // Clears the screen and fills the calendar for the computer's year.
 void start_up(Run& run);
 
-// Wipes "Reading line #" and the count from row 25, cursor kept.
-void erase_progress(platform::Screen& screen);
-
 // The whole run; returns after "DONE.". Failures propagate as ErrorStop.
 void run_traffic(Run& run);
 

@@ -32,21 +32,5 @@ TEST(MainFlowTest, FebruaryFollowsTheComputersYear) {
   }
 }
 
-TEST(MainFlowTest, ErasingTheProgressKeepsTheCursorAndTheRestOfRow25) {
-  platform::Screen screen;
-  screen.locate(25, 1);
-  screen.write(std::string(80, 'x'));
-  screen.locate(25, 30);
-  screen.write("Reading line #");
-  screen.locate(25, 45);
-  screen.write(" 1234");  // digits up to column 49
-  screen.locate(12, 7);
-  erase_progress(screen);
-  EXPECT_EQ(screen.row_text(25),
-            std::string(29, 'x') + std::string(20, ' ') + std::string(31, 'x'));
-  EXPECT_EQ(screen.row(), 12);
-  EXPECT_EQ(screen.col(), 7);
-}
-
 }  // namespace
 }  // namespace traffic

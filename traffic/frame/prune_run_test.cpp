@@ -122,38 +122,8 @@ TEST(PruneRunTest, LineCountOnTheLastRow) {
   }
 }
 
-TEST(PruneRunTest, SecondRemovalWhileTheBackupExists) {
-  TestDir dir;
-  const std::string log = lines({"880701 0000 BEGIN", "880702 0000 END", "880801 0000 BEGIN"});
-  dir.write("TRAFFIC.DAT", removal);
-  dir.write("LOG.KV", log);
-  dir.write("LOG.BAK", "last month's backup\r\n");
-  const auto o = run_in(dir);
-  EXPECT_NE(o.status, 0);
-  EXPECT_TRUE(contains(o.out, "File already exists"));
-  EXPECT_FALSE(contains(o.out, "DONE."));
-  EXPECT_EQ(dir.read("LOG.KV"), log);
-  EXPECT_EQ(dir.read("LOG.BAK"), "last month's backup\r\n");
-  EXPECT_FALSE(dir.exists("LOG.807"));
-  EXPECT_TRUE(dir.exists("TRAFFIC.807"));  // the report was complete before
-}
-
 const std::string june_then_july =
     lines({"880601 0000 BEGIN", "880615 1200 END", "880701 0000 BEGIN", "880702 0000 END"});
-
-TEST(PruneRunTest, ArchiveOnAFullDisk) {
-  TestDir dir;
-  dir.write("TRAFFIC.DAT", removal);
-  dir.write("LOG.KV", june_then_july);
-  // The archive name already exists and is replaced in place, so the
-  // writes land on the device.
-  fs::create_symlink("/dev/full", dir.path() / "LOG.806");
-  const auto o = run_in(dir);
-  EXPECT_NE(o.status, 0);
-  EXPECT_TRUE(contains(o.out, "Disk full")) << o.out;
-  EXPECT_FALSE(contains(o.out, "DONE."));
-  EXPECT_EQ(dir.read("LOG.BAK"), june_then_july);
-}
 
 // A small file system of its own, mounted for the test when the test may.
 class SmallDisk {
@@ -236,22 +206,6 @@ TEST(PruneRunTest, LogOnAnotherFileSystem) {
   EXPECT_EQ(read_bytes(log_path), june_then_july);
   EXPECT_FALSE(dir.exists("LOG.BAK"));
   EXPECT_FALSE(dir.exists("LOG.806"));
-}
-
-// Characters 2 to 4 of the first line name both the report file and the
-// archive; with a path separator among them the run stops at the report,
-// before anything is renamed.
-TEST(PruneRunTest, PathSeparatorInTheMonthCharacters) {
-  TestDir dir;
-  const std::string log = lines({"8/0601 1200 BEGIN", "8/0602 1200 END", "8/0701 1200 END"});
-  dir.write("TRAFFIC.DAT", removal);
-  dir.write("LOG.KV", log);
-  const auto o = run_in(dir);
-  EXPECT_NE(o.status, 0);
-  EXPECT_TRUE(contains(o.out, "Bad file name")) << o.out;
-  EXPECT_FALSE(contains(o.out, "DONE."));
-  EXPECT_EQ(dir.read("LOG.KV"), log);
-  EXPECT_FALSE(dir.exists("LOG.BAK"));
 }
 
 }  // namespace

@@ -15,12 +15,6 @@ constexpr int colour_settings = 11;
 constexpr int colour_confirm = 10;
 constexpr int colour_not_found = 20;  // blinking red
 
-void centred(ScreenOutput& out, std::string_view title) {
-  out.tab(centre_column(static_cast<int>(title.size())));
-  out.text(title);
-  out.line_end();
-}
-
 bool starts_with_any(std::string_view answer, std::string_view letters) {
   return !answer.empty() && letters.find(answer.front()) != std::string_view::npos;
 }
@@ -39,9 +33,9 @@ void show_title(Run& run) {
   auto& out = run.screen_out;
   out.screen().clear();
   out.screen().set_colour(colour_title);
-  centred(out, "LOG FILE ANALYZER");
+  write_centred(out, "LOG FILE ANALYZER");
   out.line_end();
-  centred(out, "VERSION 1.2 FOR VAZAZ PBBS V2.5");
+  write_centred(out, "VERSION 1.2 FOR VAZAZ PBBS V2.5");
   out.line_end();
 }
 
@@ -122,7 +116,7 @@ void run_settings_phase(Run& run) {
   show_title(run);
   if (!load_settings(run.settings)) {
     screen.set_colour(colour_first_dialog);
-    centred(out, "Initialization file not found.");
+    write_centred(out, "Initialization file not found.");
     out.line_end();
     ask_settings(run);
   }

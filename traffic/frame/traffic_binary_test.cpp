@@ -19,9 +19,7 @@ using Outcome = testing::RunOutcome;
 using testing::run_traffic;
 using testing::transcript_rows;
 
-bool has(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
+using testing::contains;
 
 const char* const settings_no_printer = "N0CALL\r\nLOG.KV\r\n 0 \r\n 1 \r\n";
 const char* const settings_printer = "N0CALL\r\nLOG.KV\r\n 0 \r\n 0 \r\n";
@@ -37,14 +35,14 @@ TEST(TrafficBinaryTest, ArgumentsAreAnsweredWithoutARun) {
   TestDir dir;
   const Outcome help = run_traffic(dir, "", {"--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_TRUE(has(help.out, "TRAFFIC.DAT"));
+  EXPECT_TRUE(contains(help.out, "TRAFFIC.DAT"));
   const Outcome version = run_traffic(dir, "", {"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "traffic 1.2\n");
   const Outcome bad = run_traffic(dir, "", {"LOG.KV"});
   EXPECT_EQ(bad.status, 2);
   EXPECT_EQ(bad.out, "");
-  EXPECT_TRUE(has(bad.err, "no arguments"));
+  EXPECT_TRUE(contains(bad.err, "no arguments"));
   EXPECT_FALSE(dir.exists("TRAFFIC.DAT"));
 }
 
@@ -65,8 +63,8 @@ TEST(TrafficBinaryTest, FirstRunWritesTheSettingsFileAndReports) {
   EXPECT_EQ(rows[11], std::string(20, ' ') + "Beginning Months Data Will Not Be Removed");
   EXPECT_EQ(rows[13], std::string(25, ' ') + "PRINTER OUTPUT NOT SUPPRESSED");
   EXPECT_EQ(rows[15], "");
-  EXPECT_TRUE(has(o.out, "DONE."));
-  EXPECT_TRUE(has(dir.read("LPT1"), "LOG FILE ERRORS"));
+  EXPECT_TRUE(contains(o.out, "DONE."));
+  EXPECT_TRUE(contains(dir.read("LPT1"), "LOG FILE ERRORS"));
   EXPECT_TRUE(dir.exists("TRAFFIC.806"));
 }
 
@@ -77,8 +75,8 @@ TEST(TrafficBinaryTest, ExistingSettingsNeedOnlyTheConfirmation) {
   const Outcome o = run_traffic(dir, "\n");
   EXPECT_EQ(o.status, 0) << o.err;
   EXPECT_FALSE(dir.exists("LPT1"));
-  EXPECT_TRUE(has(o.out, "LOG FILE ERRORS"));
-  EXPECT_TRUE(has(o.out, "DONE."));
+  EXPECT_TRUE(contains(o.out, "LOG FILE ERRORS"));
+  EXPECT_TRUE(contains(o.out, "DONE."));
   EXPECT_EQ(dir.read("TRAFFIC.DAT"), settings_no_printer);
 }
 
@@ -105,8 +103,8 @@ TEST(TrafficBinaryTest, DialogPathsRepeatTheirQuestions) {
     dir.write("LOG.KV", small_log());
     const Outcome o = run_traffic(dir, c.answers);
     EXPECT_EQ(o.status, 0) << o.err;
-    EXPECT_TRUE(has(o.out, c.shown));
-    EXPECT_TRUE(has(o.out, "DONE."));
+    EXPECT_TRUE(contains(o.out, c.shown));
+    EXPECT_TRUE(contains(o.out, "DONE."));
     EXPECT_EQ(dir.read("TRAFFIC.DAT"), c.settings_file);
   }
 }
@@ -115,7 +113,7 @@ TEST(TrafficBinaryTest, EndOfPipedAnswersEndsTheRun) {
   TestDir dir;  // no log: the dialog comes back and the answers run out
   const Outcome o = run_traffic(dir, "N0CALL\n\nn\nn\n");
   EXPECT_EQ(o.status, 1);
-  EXPECT_TRUE(has(o.out, "LOG FILE NOT FOUND.  START AGAIN."));
+  EXPECT_TRUE(contains(o.out, "LOG FILE NOT FOUND.  START AGAIN."));
   EXPECT_FALSE(o.err.empty());
   EXPECT_EQ(dir.read("TRAFFIC.DAT"), "N0CALL\r\nLOG.KV\r\n 0 \r\n 0 \r\n");
 }
@@ -129,10 +127,10 @@ TEST(TrafficBinaryTest, EmptyLogIsAnErrorStop) {
     dir.write("LOG.KV", log);
     const Outcome o = run_traffic(dir, "\n\n");
     EXPECT_NE(o.status, 0);
-    EXPECT_TRUE(has(o.out, "Input past end of file"));
-    EXPECT_TRUE(has(o.out, "Hit any key to return to system"));
-    EXPECT_FALSE(has(dir.read_or_empty("LPT1"), "LOG FILE ERRORS"));
-    EXPECT_FALSE(has(o.out, "DONE."));
+    EXPECT_TRUE(contains(o.out, "Input past end of file"));
+    EXPECT_TRUE(contains(o.out, "Hit any key to return to system"));
+    EXPECT_FALSE(contains(dir.read_or_empty("LPT1"), "LOG FILE ERRORS"));
+    EXPECT_FALSE(contains(o.out, "DONE."));
   }
 }
 
@@ -145,8 +143,8 @@ TEST(TrafficBinaryTest, RemovalTakesTheMonthOutOfTheLog) {
   dir.write("LOG.KV", june + july);
   const Outcome o = run_traffic(dir, "\n");
   EXPECT_EQ(o.status, 0) << o.err;
-  EXPECT_TRUE(has(o.out, "MODIFYING DATA FILES.  PLEASE WAIT."));
-  EXPECT_TRUE(has(o.out, "DONE."));
+  EXPECT_TRUE(contains(o.out, "MODIFYING DATA FILES.  PLEASE WAIT."));
+  EXPECT_TRUE(contains(o.out, "DONE."));
   EXPECT_EQ(dir.read("LOG.BAK"), june + july);
   EXPECT_EQ(dir.read("LOG.806"), june);
   EXPECT_EQ(dir.read("LOG.KV"), july);
@@ -156,9 +154,9 @@ TEST(TrafficBinaryTest, RemovalTakesTheMonthOutOfTheLog) {
   // keeps every line.
   const Outcome again = run_traffic(dir, "\n\n");
   EXPECT_NE(again.status, 0);
-  EXPECT_TRUE(has(again.out, "File already exists"));
-  EXPECT_TRUE(has(again.out, "Hit any key to return to system"));
-  EXPECT_FALSE(has(again.out, "DONE."));
+  EXPECT_TRUE(contains(again.out, "File already exists"));
+  EXPECT_TRUE(contains(again.out, "Hit any key to return to system"));
+  EXPECT_FALSE(contains(again.out, "DONE."));
   EXPECT_EQ(dir.read("LOG.KV"), july);
   EXPECT_TRUE(dir.exists("TRAFFIC.807"));
 }
@@ -229,8 +227,8 @@ TEST(TrafficBinaryTest, BadLinesListedOnThePrinter) {
   // The report's first page follows the list at once.
   EXPECT_EQ(printed.substr(expected.size(), 1), "\f");
   // The screen kept only the count's row, and that was wiped.
-  EXPECT_FALSE(has(o.out, "LOG FILE ERRORS"));
-  EXPECT_FALSE(has(o.out, "Reading line #"));
+  EXPECT_FALSE(contains(o.out, "LOG FILE ERRORS"));
+  EXPECT_FALSE(contains(o.out, "Reading line #"));
 }
 
 TEST(TrafficBinaryTest, BadLinesListedOnTheScreen) {
@@ -296,7 +294,7 @@ TEST(TrafficBinaryTest, RandomBytesRunToTheEnd) {
     dir.write("LOG.KV", log);
     const Outcome o = run_traffic(dir, "\n");
     EXPECT_EQ(o.status, 0) << o.err;
-    EXPECT_TRUE(has(o.out, "DONE."));
+    EXPECT_TRUE(contains(o.out, "DONE."));
     EXPECT_EQ(o.err, "");
     EXPECT_EQ(o.out.find('\x1b'), std::string::npos);
   }

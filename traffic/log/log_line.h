@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "traffic/text/text_ops.h"
+
 namespace traffic {
 
 enum class LineKind {
@@ -33,6 +35,20 @@ struct LineClass {
 inline bool has_at(std::string_view line, std::size_t col, std::string_view word) {
   return line.size() >= col - 1 + word.size() && line[col - 1] == word[0] &&
          std::memcmp(line.data() + (col - 1), word.data(), word.size()) == 0;
+}
+
+// The month a log ends at: the one after the month it reports.
+inline float month_after(float month) { return month == 12.0f ? 1.0f : month + 1.0f; }
+
+// The month of columns 3-4. Two digits, as the BBS writes them, are read
+// directly; anything else goes through the text-to-number rule.
+inline float line_month(std::string_view line) {
+  if (line.size() >= 4) {
+    const unsigned tens = static_cast<unsigned char>(line[2]) - unsigned{'0'};
+    const unsigned ones = static_cast<unsigned char>(line[3]) - unsigned{'0'};
+    if (tens < 10 && ones < 10) return static_cast<float>(tens * 10 + ones);
+  }
+  return field_number(line, 3, 2);
 }
 
 inline LineClass classify(std::string_view line) {

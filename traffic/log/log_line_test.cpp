@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <string>
 
 namespace traffic {
@@ -61,6 +63,21 @@ TEST(ClassifyTest, ReadsNothingBeyondTheLine) {
   const std::string colon = "880601 01243   X:";
   EXPECT_EQ(classify(std::string_view(colon).substr(0, colon.size() - 1)).kind,
             LineKind::corrupted);
+}
+
+TEST(LineMonth, ReadsColumnsThreeAndFourAndTheMonthAfterWraps) {
+  const std::pair<std::string_view, float> months[] = {
+      {"880601 0001 x", 6},
+      {"881231", 12},
+      {"8801", 1},
+      {"88 6", 6},  // not two digits: the text-to-number rule
+      {"88", 0},
+      {"88x5", 0},
+  };
+  for (const auto& [line, month] : months) EXPECT_EQ(line_month(line), month) << line;
+  EXPECT_EQ(month_after(12), 1);
+  EXPECT_EQ(month_after(6), 7);
+  EXPECT_EQ(month_after(0), 1);
 }
 
 }  // namespace

@@ -178,8 +178,8 @@ TEST(LogPassTest, StampOrderIsTheTextOrder) {
   };
   const auto sign = [](int v) { return (v > 0) - (v < 0); };
   for (const auto& [a, b] : pairs) {
-    EXPECT_EQ(sign(detail::compare_stamp(a, b)), sign(compare_text(a, b))) << a << " | " << b;
-    EXPECT_EQ(sign(detail::compare_stamp(b, a)), sign(compare_text(b, a))) << b << " | " << a;
+    EXPECT_EQ(sign(compare_stamp(a, b)), sign(compare_text(a, b))) << a << " | " << b;
+    EXPECT_EQ(sign(compare_stamp(b, a)), sign(compare_text(b, a))) << b << " | " << a;
   }
 }
 

@@ -7,11 +7,13 @@
 #include "platform/file_reader.h"
 #include "platform/file_writer.h"
 #include "platform/no_replace_rename.h"
-#include "traffic/report/plain_name.h"
-#include "traffic/report/report_stage.h"
+#include "traffic/log/log_line.h"
 #include "traffic/text/file_messages.h"
+#include "traffic/text/plain_name.h"
 #include "traffic/text/line_reader.h"
 #include "traffic/text/progress_count.h"
+#include "traffic/text/progress_row.h"
+#include "traffic/text/screen_message.h"
 #include "traffic/text/text_ops.h"
 #include "traffic/text/text_output.h"
 
@@ -19,19 +21,6 @@ namespace traffic {
 namespace {
 
 constexpr std::string_view backup_name = "LOG.BAK";
-
-float following_month(float month) { return month == 12 ? 1.0f : month + 1; }
-
-// Characters 3 and 4; two digits, as the BBS writes them, are read
-// directly, anything else by the text-to-number rule.
-float month_of(std::string_view line) {
-  if (line.size() >= 4) {
-    const unsigned tens = static_cast<unsigned char>(line[2]) - unsigned{'0'};
-    const unsigned ones = static_cast<unsigned char>(line[3]) - unsigned{'0'};
-    if (tens < 10 && ones < 10) return static_cast<float>(tens * 10 + ones);
-  }
-  return field_number(line, 3, 2);
-}
 
 // Runs `step`; any failure in it becomes a PruneFailure with the note that
 // `note()` gives at that moment.
@@ -68,8 +57,7 @@ void prune_log(platform::Screen& screen, std::string_view log_file_name,
   out.tab(23);
   out.text("MODIFYING DATA FILES.  PLEASE WAIT.");
   out.line_end();
-  screen.locate(25, 30);
-  out.text("Reading line #");
+  write_progress_label(screen);
 
   const std::string log_name(log_file_name);
   const std::string log_path = (context.directory / log_name).string();
@@ -108,7 +96,7 @@ void prune_log(platform::Screen& screen, std::string_view log_file_name,
                    options.sparing(source->id()));
     output->write_line(first_line);
 
-    const float next_month = following_month(month_of(first_line));
+    const float next_month = month_after(line_month(first_line));
     bool archiving = true;
     float n = 1;
     float next_count = 10;  // the next multiple of 10, without a division per line
@@ -119,10 +107,10 @@ void prune_log(platform::Screen& screen, std::string_view log_file_name,
       if (n == next_count) {
         next_count += 10;
         // Nothing else writes to the screen during the copy.
-        count.show(screen, 25, 45, n);
+        count.show(screen, progress_row, progress_count_col, n);
         if (context.progress) context.progress();
       }
-      if (archiving && month_of(line) == next_month) {
+      if (archiving && line_month(line) == next_month) {
         output->close();
         target = log_name;
         // Only a name nobody holds: the old log went to "LOG.BAK", so

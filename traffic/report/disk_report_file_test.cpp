@@ -31,10 +31,8 @@ TEST(DiskReportFile, StageReplacesAnEarlierReportUnderItsName) {
   std::ofstream(report, std::ios::binary) << std::string(100000, 'x');
 
   TrafficStats stats = test::february_store();
-  Settings settings = test::february_settings();
-  settings.suppress_printer = 1;
   platform::Screen screen;
-  run_report_stage(screen, nullptr, report_files_in(folder.path()), stats, settings);
+  run_report_stage(screen, nullptr, report_files_in(folder.path()), stats, test::february_station);
 
   std::ifstream expected_in(REPORT_TESTDATA "/february_file_copy.txt", std::ios::binary);
   std::ostringstream expected;

@@ -1,6 +1,5 @@
 #include "traffic/report/heading.h"
 
-#include <algorithm>
 #include <string>
 
 #include "traffic/report/store_bounds.h"
@@ -8,27 +7,19 @@
 
 namespace traffic {
 
-void write_centred(TextOutput& out, std::string_view title) {
-  // Any title of 80 or more characters starts at column 1.
-  const std::size_t length = std::min<std::size_t>(title.size(), 1000);
-  out.tab(centre_column(static_cast<int>(length)));
-  out.text(title);
-  out.line_end();
-}
-
 void write_page_break(TextOutput& out) {
   out.form_feed();
   out.line_end();
 }
 
 void write_heading(TextOutput& out, bool printer_copy, const TrafficStats& stats,
-                   const Settings& settings) {
+                   std::string_view station_call) {
   if (printer_copy) {
     write_page_break(out);
     out.line_end();
   }
   out.line_end();
-  write_centred(out, "Log File Analysis for " + settings.station_call);
+  write_centred(out, "Log File Analysis for " + std::string(station_call));
   out.line_end();
   std::string month_line = "For the Month of ";
   month_line += month_name_of_stamp(stats);

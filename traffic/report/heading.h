@@ -3,14 +3,11 @@
 
 #include <string_view>
 
-#include "traffic/frame/settings.h"
 #include "traffic/stats/traffic_stats.h"
+#include "traffic/text/centre.h"
 #include "traffic/text/text_output.h"
 
 namespace traffic {
-
-// One title line, starting at 40 - length/2 (ties to even, at least 1).
-void write_centred(TextOutput& out, std::string_view title);
 
 // A line that holds just the form feed.
 void write_page_break(TextOutput& out);
@@ -18,6 +15,6 @@ void write_page_break(TextOutput& out);
 // The lines before the first section; the printer copy starts with a page
 // break and an empty line of its own.
 void write_heading(TextOutput& out, bool printer_copy, const TrafficStats& stats,
-                   const Settings& settings);
+                   std::string_view station_call);
 
 }  // namespace traffic

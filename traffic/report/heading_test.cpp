@@ -10,20 +10,6 @@
 namespace traffic {
 namespace {
 
-TEST(Centring, TitleLinesStartAtTheCentringColumn) {
-  const std::vector<std::pair<std::string, std::string>> cases = {
-      {"User's Statistics", std::string(31, ' ') + "User's Statistics"},  // 31.5 goes to 32
-      {std::string(77, 'T'), " " + std::string(77, 'T')},
-      {std::string(79, 'T'), std::string(79, 'T')},
-      {std::string(70000, 'T'), std::string(70000, 'T')},
-      {"", std::string(39, ' ')},
-  };
-  for (const auto& [title, line] : cases) {
-    const auto lines = test::file_lines([&](TextOutput& out) { write_centred(out, title); });
-    EXPECT_EQ(lines, std::vector<std::string>{line}) << title.size();
-  }
-}
-
 TrafficStats stamped(const std::string& first, const std::string& last) {
   TrafficStats stats;
   fill_calendar(stats, 1987);
@@ -41,24 +27,22 @@ TEST(Heading, MonthLineTakesItsNameFromTheFirstStamp) {
       {"880015 1200", std::string(28, ' ') + "For the Month of  1988"},
       {"88", std::string(28, ' ') + "For the Month of  1988"},
   };
-  Settings settings;
-  settings.station_call = "W1XYZ";
+  const std::string station = "W1XYZ";
   for (const auto& [first, month_line] : cases) {
     SCOPED_TRACE(first);
     const TrafficStats stats = stamped(first, "880531 2359");
     const auto lines =
-        test::file_lines([&](TextOutput& out) { write_heading(out, false, stats, settings); });
+        test::file_lines([&](TextOutput& out) { write_heading(out, false, stats, station); });
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[3], month_line);
   }
 }
 
 TEST(Heading, PrinterCopyOpensWithAPageBreakAndLongTitlesStartAtColumnOne) {
-  Settings settings;
-  settings.station_call = std::string(60, 'X');
+  const std::string station(60, 'X');
   const TrafficStats stats = stamped("880515 1200", "880531 2359");
   const auto lines =
-      test::file_lines([&](TextOutput& out) { write_heading(out, true, stats, settings); });
+      test::file_lines([&](TextOutput& out) { write_heading(out, true, stats, station); });
   const std::vector<std::string> expected = {
       "\f", "",
       "",   "Log File Analysis for " + std::string(60, 'X'),

@@ -2,7 +2,7 @@
 
 #include "traffic/report/heading.h"
 #include "traffic/report/hour_day_table.h"
-#include "traffic/report/plain_name.h"
+#include "traffic/text/plain_name.h"
 #include "traffic/report/stations.h"
 #include "traffic/report/summary.h"
 #include "traffic/report/user_statistics.h"
@@ -17,9 +17,9 @@ std::string report_file_name(const TrafficStats& stats) {
   return "TRAFFIC." + std::string(extension);
 }
 
-void write_report(TextOutput& out, bool printer_copy, TrafficStats& stats, const Settings& settings,
-                  const std::function<void()>& sort_before_users) {
-  write_heading(out, printer_copy, stats, settings);
+void write_report_sections(TextOutput& out, bool printer_copy, const TrafficStats& stats,
+                           std::string_view station_call) {
+  write_heading(out, printer_copy, stats, station_call);
   const float connects = write_hour_day_table(out, stats, HourDayTable::connects);
   write_summary(out, stats, connects);
   write_page_break(out);
@@ -32,8 +32,9 @@ void write_report(TextOutput& out, bool printer_copy, TrafficStats& stats, const
   write_port_channel_usage(out, stats);
   write_simultaneous_channels(out, stats);
   write_page_break(out);
+}
 
-  if (sort_before_users) sort_before_users();
+void write_user_pages(TextOutput& out, const TrafficStats& stats) {
   write_user_statistics(out, stats);
   write_page_break(out);
 }

@@ -1,10 +1,10 @@
 #pragma once
-// One complete copy of the monthly report.
+// One complete copy of the monthly report, in two parts: the user pages come
+// last and are written after the user table has been sorted.
 
-#include <functional>
 #include <string>
+#include <string_view>
 
-#include "traffic/frame/settings.h"
 #include "traffic/stats/traffic_stats.h"
 #include "traffic/text/text_output.h"
 
@@ -16,10 +16,13 @@ namespace traffic {
 // reach another directory or a device.
 std::string report_file_name(const TrafficStats& stats);
 
-// Writes every section in order into `out`. The printer copy starts with a
-// page break of its own. `sort_before_users`, when set, runs just before the
-// user statistics (it sorts the table); every total starts from zero here.
-void write_report(TextOutput& out, bool printer_copy, TrafficStats& stats, const Settings& settings,
-                  const std::function<void()>& sort_before_users);
+// Every section before the user statistics, up to and including the page
+// break before them. The printer copy starts with a page break of its own.
+// Every total starts from zero here.
+void write_report_sections(TextOutput& out, bool printer_copy, const TrafficStats& stats,
+                           std::string_view station_call);
+
+// The user statistics in the table's current order, and their page break.
+void write_user_pages(TextOutput& out, const TrafficStats& stats);
 
 }  // namespace traffic

@@ -5,10 +5,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/byte_sink.h"
 #include "platform/screen.h"
-#include "traffic/frame/settings.h"
 #include "traffic/stats/traffic_stats.h"
 #include "traffic/text/text_output.h"
 
@@ -25,18 +25,14 @@ class ReportFile : public platform::ByteSink {
 // Creates (or replaces) the report file under `name` in the current folder.
 using CreateReportFile = std::function<std::unique_ptr<ReportFile>(const std::string& name)>;
 
-// Writes the printer copy into `printer` when it is given and printing is
-// not suppressed (the user table is sorted inside it), otherwise sorts
-// first; then creates, writes and closes the report file. Screen messages
+// Writes the printer copy into `printer` when the run prints (null when
+// printing is suppressed; the user table is sorted inside the copy),
+// otherwise sorts first; then creates, writes and closes the report file. Screen messages
 // and colours go to `screen`. Failures propagate as platform::Failure; the
 // file is created only after its name has passed the plain-name check, and
 // is closed before the stage returns.
 void run_report_stage(platform::Screen& screen, TextOutput* printer,
                       const CreateReportFile& create_file, TrafficStats& stats,
-                      const Settings& settings);
-
-// The last message of a run: an empty line and "DONE." at column 38 in
-// light green.
-void show_done(platform::Screen& screen);
+                      std::string_view station_call);
 
 }  // namespace traffic

@@ -68,20 +68,15 @@ const std::string unsorted_forwards =
 
 TEST(ReportStage, FileCopyMatchesTheHandWorkedMonthWithPrinterSuppressed) {
   TrafficStats stats = test::february_store();
-  Settings settings = test::february_settings();
-  settings.suppress_printer = 1;
   platform::Screen screen;
-  platform::StringSink printer_bytes;
-  PrinterOutput printer(printer_bytes);
   FileRecord file;
 
-  run_report_stage(screen, &printer, memory_files(file), stats, settings);
+  run_report_stage(screen, nullptr, memory_files(file), stats, test::february_station);
 
   EXPECT_EQ(file.data, expected_file_copy());
   EXPECT_EQ(file.name, "TRAFFIC.802");
   EXPECT_EQ(file.creations, 1);
   EXPECT_TRUE(file.closed);
-  EXPECT_EQ(printer_bytes.data(), "") << "suppressed printer must get nothing";
 
   EXPECT_EQ(row_text(screen, 2), std::string(31, ' ') + "SORTING USER DATA");
   EXPECT_EQ(screen.at(2, 32).colour, 12);
@@ -94,13 +89,12 @@ TEST(ReportStage, FileCopyMatchesTheHandWorkedMonthWithPrinterSuppressed) {
 
 TEST(ReportStage, PrinterCopyDiffersOnlyInItsOpeningAndStationOrder) {
   TrafficStats stats = test::february_store();
-  const Settings settings = test::february_settings();
   platform::Screen screen;
   platform::StringSink printer_bytes;
   PrinterOutput printer(printer_bytes);
   FileRecord file;
 
-  run_report_stage(screen, &printer, memory_files(file), stats, settings);
+  run_report_stage(screen, &printer, memory_files(file), stats, test::february_station);
 
   const std::string file_copy = expected_file_copy();
   EXPECT_EQ(file.data, file_copy) << "the file copy must not depend on the printer copy";
@@ -121,15 +115,6 @@ TEST(ReportStage, PrinterCopyDiffersOnlyInItsOpeningAndStationOrder) {
   EXPECT_EQ(screen.at(4, 32).colour, 12);
   EXPECT_EQ(screen.at(6, 19).colour, 14);
   EXPECT_EQ(row_text(screen, 7), "");
-}
-
-TEST(ReportStage, ShowDoneWritesItsLineInLightGreen) {
-  platform::Screen screen;
-  screen.write("RESULTS");
-  show_done(screen);
-  EXPECT_EQ(row_text(screen, 2), std::string(37, ' ') + "DONE.");
-  EXPECT_EQ(screen.at(2, 38).colour, 10);
-  EXPECT_EQ(screen.row(), 3);
 }
 
 class FailingReportFile final : public ReportFile {
@@ -153,15 +138,13 @@ TEST(ReportStage, AFileThatCannotBeCompletedEndsTheStageWithItsError) {
   for (const bool fail_on_write : {true, false}) {
     SCOPED_TRACE(fail_on_write ? "write fails" : "close fails");
     TrafficStats stats = test::february_store();
-    Settings settings = test::february_settings();
-    settings.suppress_printer = 1;
     platform::Screen screen;
     bool closed = false;
     const CreateReportFile create = [&](const std::string&) {
       return std::make_unique<FailingReportFile>(fail_on_write, closed);
     };
     try {
-      run_report_stage(screen, nullptr, create, stats, settings);
+      run_report_stage(screen, nullptr, create, stats, test::february_station);
       ADD_FAILURE() << "a failed report file must not end the stage normally";
     } catch (const platform::Failure& failure) {
       EXPECT_STREQ(failure.what(), "Disk full");
@@ -186,12 +169,10 @@ TEST(ReportStage, BadFileNameStopsBeforeAnyFileIsCreated) {
     SCOPED_TRACE(stamp);
     TrafficStats stats = test::february_store();
     stats.first_stamp = stamp;
-    Settings settings = test::february_settings();
-    settings.suppress_printer = 1;
     platform::Screen screen;
     FileRecord file;
     try {
-      run_report_stage(screen, nullptr, memory_files(file), stats, settings);
+      run_report_stage(screen, nullptr, memory_files(file), stats, test::february_station);
       ADD_FAILURE() << "the stage must stop";
     } catch (const platform::Failure& failure) {
       EXPECT_STREQ(failure.what(), "Bad file name");
@@ -217,19 +198,16 @@ TEST(ReportFileName, TakesCharactersTwoToFourOfTheFirstStamp) {
   }
 }
 
-TEST(WriteReport, RunsTheSortJustBeforeTheUserStatistics) {
-  TrafficStats stats = test::february_store();
-  platform::StringSink bytes;
-  FileOutput out(bytes);
-  std::size_t written_before_sort = 0;
-  write_report(out, false, stats, test::february_settings(),
-               [&] { written_before_sort = bytes.data().size(); });
-  const std::string& text = bytes.data();
-  const auto users_title = text.find("User's Statistics");
-  ASSERT_NE(users_title, std::string::npos);
-  const auto last_page_break = text.rfind("\f\r\n", users_title);
-  ASSERT_NE(last_page_break, std::string::npos);
-  EXPECT_EQ(written_before_sort, last_page_break + 3);
+TEST(WriteReport, TheUserPagesFollowThePageBreakOfTheSections) {
+  const TrafficStats stats = test::february_store();
+  platform::StringSink sections_bytes, users_bytes;
+  FileOutput sections(sections_bytes), users(users_bytes);
+  write_report_sections(sections, false, stats, test::february_station);
+  write_user_pages(users, stats);
+  EXPECT_TRUE(sections_bytes.data().ends_with("\f\r\n")) << "the page break before the users";
+  EXPECT_EQ(sections_bytes.data().find("User's Statistics"), std::string::npos);
+  EXPECT_NE(users_bytes.data().find("User's Statistics"), std::string::npos);
+  EXPECT_TRUE(users_bytes.data().ends_with("\f\r\n"));
 }
 
 }  // namespace

@@ -4,16 +4,13 @@
 // midnight, forwards, an off-line period, traffic on two ports, and cells
 // outside the shown ranges that must stay out of every total.
 
-#include "traffic/frame/settings.h"
+#include <string_view>
+
 #include "traffic/stats/traffic_stats.h"
 
 namespace traffic::test {
 
-inline Settings february_settings() {
-  Settings settings;
-  settings.station_call = "W1XYZ";
-  return settings;
-}
+inline constexpr std::string_view february_station = "W1XYZ";
 
 inline UserRecord& add_user(TrafficStats& stats, const char* callsign) {
   stats.user_count += 1;

@@ -1,11 +1,9 @@
 #include "traffic/report/user_statistics.h"
 
 #include <string_view>
-#include <utility>
 
 #include "traffic/report/heading.h"
 #include "traffic/report/store_bounds.h"
-#include "traffic/stats/user_table.h"
 #include "traffic/text/text_ops.h"
 
 namespace traffic {
@@ -20,27 +18,6 @@ void count_cell(TextOutput& out, std::string_view pattern, std::string_view dot,
 }
 
 }  // namespace
-
-void sort_users(TrafficStats& stats, platform::Screen& screen) {
-  screen.set_colour(12);
-  ScreenOutput message(screen);
-  message.line_end();
-  message.tab(32);
-  message.text("SORTING USER DATA");
-  message.line_end();
-
-  // A plain exchange sort: the table holds at most 300 rows.
-  const int rows = user_rows(stats);
-  for (int i = 1; i < rows; ++i) {
-    for (int j = i + 1; j <= rows; ++j) {
-      if (compare_text(stats.user(i).callsign, stats.user(j).callsign) > 0) {
-        std::swap(stats.user(i), stats.user(j));
-      }
-    }
-  }
-  // Rows moved under the pass's lookups; keep them pointing at the right rows.
-  rebuild_user_index(stats);
-}
 
 void write_user_statistics(TextOutput& out, const TrafficStats& stats) {
   write_centred(out, "User's Statistics");

@@ -11,8 +11,8 @@ namespace {
 
 using Counter = float UserRecord::*;
 
-// Codes are read by table, not by branches: in a busy log they come in no
-// order a branch predictor could learn.
+// The code letters and their kinds in one table, so every command line
+// costs the same two look-ups whatever mix of commands the log holds.
 enum CodeKind : std::uint8_t {
   none,
   read,
@@ -65,13 +65,14 @@ CodeKind code_kind(std::string_view line, std::size_t at) {
   const std::uint8_t two = at + 1 < line.size()
                                ? code_tables.second[static_cast<unsigned char>(line[at + 1])]
                                : std::uint8_t{0};
-  // Chosen by mask, not by a branch: a compiled branch here guessed wrong
-  // at every other send command.
+  // Both letters of the same case make a two-character code; the choice is
+  // a mask so that mixed send commands cost the same as any other.
   const unsigned two_characters = 0u - static_cast<unsigned>((one & two & (upper | lower)) != 0);
   return static_cast<CodeKind>(((two & two_characters) | (one & ~two_characters)) & kind_bits);
 }
 
-void write_task_not_found(TextOutput& out, float task, float line_number, std::string_view line) {
+[[gnu::cold]] void write_task_not_found(TextOutput& out, float task, float line_number,
+                                        std::string_view line) {
   out.text("TASKID");
   out.number(task);
   out.text("NOT FOUND");
@@ -81,7 +82,7 @@ void write_task_not_found(TextOutput& out, float task, float line_number, std::s
   out.line_end();
 }
 
-void write_undecoded(TextOutput& out, float line_number, std::string_view code) {
+[[gnu::cold]] void write_undecoded(TextOutput& out, float line_number, std::string_view code) {
   out.text("FUNCTION ERROR IN LINE");
   out.number(line_number);
   out.text("WAS UNABLE TO DECODE=");
@@ -89,26 +90,29 @@ void write_undecoded(TextOutput& out, float line_number, std::string_view code) 
   out.line_end();
 }
 
-// Every case of a command line, its errors and forwards included.
-[[gnu::noinline]] void on_any_task_line(TrafficStats& stats, ErrorList& errors,
-                                        std::string_view line, float line_number,
-                                        int colon_position) {
+}  // namespace
+
+// Every command line, the bulk of a log, comes here: a counted command of a
+// task digit that a row holds is the common case, so the errors, forwards
+// and task numbers that are not one digit are written out of its way.
+void on_task_line(TrafficStats& stats, ErrorList& errors, std::string_view line, float line_number,
+                  int colon_position) {
   float task = 0;
   int row = 0;
   if (const unsigned digit =
           line.size() >= 12 ? static_cast<unsigned char>(line[11]) - unsigned{'0'} : 10u;
-      digit <= 9) {
+      digit <= 9) [[likely]] {
     task = static_cast<float>(digit);
     row = stats.user_index.first_with_task_value(static_cast<int>(digit));
   } else {
     task = column_number(line, 12, 1);
     row = first_user_with_task(stats, task);
   }
-  // A walk from row 1 sets this colour at every row that does not match.
-  // Nothing is written in between, so on the common path it is set last,
-  // where the call costs no saved registers.
+  // A walk from row 1 would have set this colour at every row that does not
+  // match; nothing is written in between, so setting it once at the end
+  // leaves the same colour.
   const bool searched = row != 1 && stats.user_index.rows() > 0;
-  if (row == 0) {
+  if (row == 0) [[unlikely]] {
     if (searched) errors.set_colour(colour_task_search);
     write_task_not_found(errors.out(), task, line_number, line);
     return;
@@ -118,7 +122,7 @@ void write_undecoded(TextOutput& out, float line_number, std::string_view code) 
   const int code_column =
       colon_position >= 1 ? colon_position + 1 : static_cast<int>(line.size()) + 1;
   const CodeKind kind = code_kind(line, static_cast<std::size_t>(code_column - 1));
-  if (kind == none) {
+  if (kind == none) [[unlikely]] {
     if (searched) errors.set_colour(colour_task_search);
     write_undecoded(errors.out(), line_number, mid(line, code_column, 1));
     return;
@@ -128,28 +132,6 @@ void write_undecoded(TextOutput& out, float line_number, std::string_view code) 
   user.*counter = user.*counter + 1.0f;
   if (kind == forwarded) count_forward(stats, line);
   if (searched) errors.set_colour(colour_task_search);
-}
-
-}  // namespace
-
-// A counted command of a task digit that a row holds, the bulk of a log,
-// takes a path that saves no registers and makes no call but the colour's.
-void on_task_line(TrafficStats& stats, ErrorList& errors, std::string_view line, float line_number,
-                  int colon_position) {
-  if (line.size() >= 12 && colon_position >= 1) {
-    if (const unsigned digit = static_cast<unsigned char>(line[11]) - unsigned{'0'}; digit <= 9) {
-      const int row = stats.user_index.first_with_task_value(static_cast<int>(digit));
-      const CodeKind kind = code_kind(line, static_cast<std::size_t>(colon_position));
-      if (row != 0 && kind != none && kind != forwarded) {
-        UserRecord& user = stats.user(row);
-        const Counter counter = counters[kind];
-        user.*counter = user.*counter + 1.0f;
-        if (row != 1 && stats.user_index.rows() > 0) errors.set_colour(colour_task_search);
-        return;
-      }
-    }
-  }
-  on_any_task_line(stats, errors, line, line_number, colon_position);
 }
 
 }  // namespace traffic

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "traffic/log/error_list.h"
+#include "traffic/stats/error_list.h"
 #include "traffic/stats/traffic_stats.h"
 #include "traffic/stats/user_table.h"
 

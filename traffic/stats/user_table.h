@@ -20,8 +20,13 @@ void set_task_id(TrafficStats& stats, int row, float task);
 // row 1 would find.
 int first_user_with_task(const TrafficStats& stats, float task);
 
-// Re-indexes rows 1..user_count after they were changed directly, e.g. by
-// the report's sort. Needed only when lookups follow such a change.
+// Re-indexes rows 1..user_count after they were changed directly. Needed
+// only when lookups follow such a change.
 void rebuild_user_index(TrafficStats& stats);
+
+// Puts the user rows in ascending callsign order (byte order, so upper case
+// before lower case) by exchanging whole records; equal callsigns keep their
+// places. Lookups follow the rows to their new places.
+void sort_users(TrafficStats& stats);
 
 }  // namespace traffic

@@ -2,15 +2,86 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "traffic/stats/handler_test_support.h"
 
 namespace traffic {
 namespace {
+
+void fill_users(TrafficStats& stats, const std::vector<std::string>& callsigns) {
+  stats.user_count = static_cast<float>(callsigns.size());
+  for (std::size_t i = 0; i < callsigns.size(); ++i) {
+    UserRecord& user = stats.user(static_cast<int>(i + 1));
+    user.callsign = callsigns[i];
+    user.msgs_read = static_cast<float>(i + 1);  // follows its callsign through the sort
+  }
+}
+
+TEST(SortUsers, OrdersByByteValueAndMovesWholeRecords) {
+  struct Case {
+    std::vector<std::string> before;
+    std::vector<std::string> after;
+  };
+  const std::vector<Case> cases = {
+      {{"SYSOP"}, {"SYSOP"}},
+      {{"k9zz", "K9ZZ"}, {"K9ZZ", "k9zz"}},
+      {{"w1abc", "W1ABC", "9A1", "SYSOP", "N0FWD"}, {"9A1", "N0FWD", "SYSOP", "W1ABC", "w1abc"}},
+      {{"ABC", "AB", "", "ABCD"}, {"", "AB", "ABC", "ABCD"}},
+      {{"\xe9"
+        "A",
+        "zz", "ZZ"},
+       {"ZZ", "zz",
+        "\xe9"
+        "A"}},  // bytes above 127 sort last
+  };
+  for (const auto& c : cases) {
+    TrafficStats stats;
+    fill_users(stats, c.before);
+    sort_users(stats);
+    for (std::size_t i = 0; i < c.after.size(); ++i) {
+      const UserRecord& user = stats.user(static_cast<int>(i + 1));
+      EXPECT_EQ(user.callsign, c.after[i]) << "row " << i + 1;
+      const auto original =
+          std::find(c.before.begin(), c.before.end(), c.after[i]) - c.before.begin();
+      EXPECT_EQ(user.msgs_read, static_cast<float>(original + 1))
+          << c.after[i] << " lost its record";
+    }
+  }
+}
+
+TEST(SortUsers, LookupsFindUsersInTheirNewRows) {
+  TrafficStats stats;
+  bool appended = false;
+  for (const char* callsign : {"W1ABC", "K9ZZ", "AB1CD"})
+    find_or_add_user(stats, callsign, appended);
+  set_task_id(stats, 2, 5);  // W1ABC holds task 5
+  sort_users(stats);         // AB1CD, K9ZZ, SYSOP, W1ABC
+  EXPECT_EQ(find_or_add_user(stats, "W1ABC", appended), 4);
+  EXPECT_FALSE(appended);
+  EXPECT_EQ(find_or_add_user(stats, "AB1CD", appended), 1);
+  EXPECT_EQ(first_user_with_task(stats, 5), 4);
+  EXPECT_EQ(first_user_with_task(stats, 2), 3);  // the preset SYSOP task
+  EXPECT_EQ(find_or_add_user(stats, "N0NEW", appended), 5);
+  EXPECT_TRUE(appended);
+}
+
+TEST(SortUsers, EqualCallsignsAreNeverExchanged) {
+  TrafficStats stats;
+  fill_users(stats, {"B", "A", "B", "B"});
+  sort_users(stats);
+  const std::vector<std::pair<std::string, float>> expected = {
+      {"A", 2}, {"B", 1}, {"B", 3}, {"B", 4}};
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(stats.user(static_cast<int>(i + 1)).callsign, expected[i].first) << "row " << i + 1;
+    EXPECT_EQ(stats.user(static_cast<int>(i + 1)).msgs_read, expected[i].second) << "row " << i + 1;
+  }
+}
 
 TEST(UserTableTest, StartStateAndLookupSequence) {
   TrafficStats stats;

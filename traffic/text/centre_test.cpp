@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/byte_sink.h"
+
 namespace traffic {
 namespace {
 
@@ -15,6 +21,22 @@ TEST(Centre, StartColumnHalfToEven) {
       {80, 1},  {81, 1},  {200, 1},
   };
   for (const auto& [length, column] : cases) EXPECT_EQ(centre_column(length), column) << length;
+}
+
+TEST(Centring, TitleLinesStartAtTheCentringColumn) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"User's Statistics", std::string(31, ' ') + "User's Statistics"},  // 31.5 goes to 32
+      {std::string(77, 'T'), " " + std::string(77, 'T')},
+      {std::string(79, 'T'), std::string(79, 'T')},
+      {std::string(70000, 'T'), std::string(70000, 'T')},
+      {"", std::string(39, ' ')},
+  };
+  for (const auto& [title, line] : cases) {
+    platform::StringSink bytes;
+    FileOutput out(bytes);
+    write_centred(out, title);
+    EXPECT_EQ(bytes.data(), line + "\r\n") << title.size();
+  }
 }
 
 }  // namespace

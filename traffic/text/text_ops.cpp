@@ -37,12 +37,6 @@ std::string_view left(std::string_view s, int n) {
   return s.substr(0, static_cast<std::size_t>(n));
 }
 
-std::string_view right(std::string_view s, int n) {
-  check_length(n);
-  const auto count = static_cast<std::size_t>(n);
-  return count >= s.size() ? s : s.substr(s.size() - count);
-}
-
 int instr(int pos, std::string_view s, std::string_view t) {
   check_position(pos);
   const auto start = static_cast<std::size_t>(pos - 1);
@@ -64,11 +58,6 @@ int compare_text(std::string_view a, std::string_view b) {
 
 float field_number(std::string_view line, int pos, int len) {
   return parse_number(mid(line, pos, len));
-}
-
-std::string repeat_char(int n, char c) {
-  check_length(n);
-  return std::string(static_cast<std::size_t>(n), c);
 }
 
 }  // namespace traffic

@@ -13,14 +13,11 @@ std::string_view mid(std::string_view s, int pos, int len);
 // From `pos` to the end.
 std::string_view mid(std::string_view s, int pos);
 std::string_view left(std::string_view s, int n);
-std::string_view right(std::string_view s, int n);
 // Position of the first `t` in `s` starting at `pos` or later, else 0.
 int instr(int pos, std::string_view s, std::string_view t);
 inline int instr(std::string_view s, std::string_view t) { return instr(1, s, t); }
 // Unsigned byte comparison; a beginning of the other text is smaller.
 int compare_text(std::string_view a, std::string_view b);
-// A text of n characters c; n < 0 is "Illegal function call".
-std::string repeat_char(int n, char c);
 // The number in columns pos..pos+len-1 of a line, by the text-to-number rule.
 float field_number(std::string_view line, int pos, int len);
 

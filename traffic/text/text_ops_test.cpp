@@ -31,10 +31,6 @@ TEST(TextOps, PartsOfText) {
   EXPECT_EQ(left(s, 2), "88");
   EXPECT_EQ(left(s, 50), s);
   EXPECT_EQ(left(s, 0), "");
-  EXPECT_EQ(right(s, 4), "1230");
-  EXPECT_EQ(right(s, 50), s);
-  EXPECT_EQ(right(s, 0), "");
-  EXPECT_EQ(repeat_char(3, '-'), "---");
   EXPECT_EQ(field_number(s, 3, 2), 6.0f);
   EXPECT_EQ(field_number(s, 10, 9), 30.0f);
   EXPECT_EQ(field_number("ab", 5, 2), 0.0f);
@@ -45,9 +41,7 @@ TEST(TextOps, BadPositionsStop) {
   expect_stop([] { mid("abc", 1, -1); }, "Illegal function call");
   expect_stop([] { mid("abc", -3); }, "Illegal function call");
   expect_stop([] { left("abc", -1); }, "Illegal function call");
-  expect_stop([] { right("abc", -1); }, "Illegal function call");
   expect_stop([] { instr(0, "abc", "a"); }, "Illegal function call");
-  expect_stop([] { repeat_char(-1, 'a'); }, "Illegal function call");
 }
 
 TEST(TextOps, Search) {

@@ -9,9 +9,8 @@ namespace traffic {
 namespace {
 
 constexpr int file_tab_width = 255;
-constexpr int printer_width = 130;
 
-// Column counting shared by the printer and the file: characters from code
+// Column counting of the printer and the file: characters from code
 // 32 count, CR resets, other control characters leave the column alone.
 // Saturates so that an endless line cannot overflow the counter.
 inline void count_char(int& column, unsigned char c) {
@@ -60,9 +59,18 @@ void ScreenOutput::put_line_end() { screen_.newline(); }
 
 int ScreenOutput::column_impl() const { return screen_.col() - 1; }
 
-// Printer
+// Printer and file
 
-void PrinterOutput::put(std::string_view chars) {
+void StreamOutput::put(std::string_view chars) {
+  if (width_ != 0) {
+    put_printed(chars);
+    return;
+  }
+  for (char c : chars) count_char(column_, static_cast<unsigned char>(c));
+  sink_.write(chars);
+}
+
+void StreamOutput::put_printed(std::string_view chars) {
   // Cut the run at each point where the printer ends a line by itself.
   std::size_t start = 0;
   for (std::size_t i = 0; i < chars.size(); ++i) {
@@ -72,7 +80,7 @@ void PrinterOutput::put(std::string_view chars) {
       continue;
     }
     count_char(column_, c);
-    if (column_ >= printer_width) {
+    if (column_ >= width_) {
       sink_.write(chars.substr(start, i + 1 - start));
       start = i + 1;
       put_line_end();
@@ -81,20 +89,7 @@ void PrinterOutput::put(std::string_view chars) {
   if (start < chars.size()) sink_.write(chars.substr(start));
 }
 
-void PrinterOutput::put_line_end() {
-  sink_.write("\r\n");
-  column_ = 0;
-  sink_.line_done();
-}
-
-// File
-
-void FileOutput::put(std::string_view chars) {
-  for (char c : chars) count_char(column_, static_cast<unsigned char>(c));
-  sink_.write(chars);
-}
-
-void FileOutput::put_line_end() {
+void StreamOutput::put_line_end() {
   sink_.write("\r\n");
   column_ = 0;
   sink_.line_done();

@@ -50,37 +50,38 @@ class ScreenOutput final : public TextOutput {
   platform::Screen& screen_;
 };
 
-// The printer: 130 columns; it ends a line by itself when a character brings
-// its column to 130.
-class PrinterOutput final : public TextOutput {
+// Bytes to a sink with CR LF line ends, counting their own column: the
+// printer's 130 columns, or a file's unlimited line.
+class StreamOutput : public TextOutput {
  public:
-  explicit PrinterOutput(platform::ByteSink& sink) : sink_(sink) {}
-  int width() const override { return 130; }
+  int width() const override { return width_; }
 
  protected:
+  // `width` 0: no limit.
+  StreamOutput(platform::ByteSink& sink, int width) : sink_(sink), width_(width) {}
   void put(std::string_view chars) override;
   void put_line_end() override;
   int column_impl() const override { return column_; }
 
  private:
+  void put_printed(std::string_view chars);
+
   platform::ByteSink& sink_;
+  int width_;
   int column_ = 0;
 };
 
-// A sequential text file: no width, CR LF line ends.
-class FileOutput final : public TextOutput {
+// The printer: 130 columns; it ends a line by itself when a character brings
+// its column to 130, and a backspace steps its column back.
+class PrinterOutput final : public StreamOutput {
  public:
-  explicit FileOutput(platform::ByteSink& sink) : sink_(sink) {}
-  int width() const override { return 0; }
+  explicit PrinterOutput(platform::ByteSink& sink) : StreamOutput(sink, 130) {}
+};
 
- protected:
-  void put(std::string_view chars) override;
-  void put_line_end() override;
-  int column_impl() const override { return column_; }
-
- private:
-  platform::ByteSink& sink_;
-  int column_ = 0;
+// A sequential text file: no width.
+class FileOutput final : public StreamOutput {
+ public:
+  explicit FileOutput(platform::ByteSink& sink) : StreamOutput(sink, 0) {}
 };
 
 }  // namespace traffic

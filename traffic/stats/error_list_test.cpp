@@ -1,4 +1,4 @@
-#include "traffic/log/error_list.h"
+#include "traffic/stats/error_list.h"
 
 #include <gtest/gtest.h>
 

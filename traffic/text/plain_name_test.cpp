@@ -1,4 +1,4 @@
-#include "traffic/report/plain_name.h"
+#include "traffic/text/plain_name.h"
 
 #include <gtest/gtest.h>
 

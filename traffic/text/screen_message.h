@@ -1,0 +1,17 @@
+#pragma once
+// One-line messages between the stages of a run, and the last one, "DONE.".
+
+#include <string_view>
+
+#include "platform/screen.h"
+
+namespace traffic {
+
+// In `colour`: an empty line, `text` from `column`, a line end.
+void screen_message(platform::Screen& screen, int colour, int column, std::string_view text);
+
+// The last message of a run: an empty line and "DONE." at column 38 in
+// light green.
+void show_done(platform::Screen& screen);
+
+}  // namespace traffic
