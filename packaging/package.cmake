@@ -38,16 +38,20 @@ include(CPack)
 if(BUILD_TESTING)
   set(here ${CMAKE_CURRENT_LIST_DIR})
   # cpack on this build tree: the install rules are the same as in a
-  # packager's build, as no test is installed.
-  add_test(NAME package_deb
-           COMMAND ${here}/package_test.sh ${CMAKE_CPACK_COMMAND} ${CMAKE_BINARY_DIR}
-                   ${PROJECT_SOURCE_DIR} ${PROJECT_VERSION} ${BBS_PACKAGE_NAME})
+  # packager's build, as no test is installed. Nobody ships a sanitizer
+  # build, and its package would depend on the sanitizer runtimes.
+  if(NOT BBS_SANITIZE)
+    add_test(NAME package_deb
+             COMMAND ${here}/package_test.sh ${CMAKE_CPACK_COMMAND} ${CMAKE_BINARY_DIR}
+                     ${PROJECT_SOURCE_DIR} ${PROJECT_VERSION} ${BBS_PACKAGE_NAME})
+    # The package is assembled from an install of this tree.
+    set_tests_properties(package_deb PROPERTIES SKIP_RETURN_CODE 77 LABELS packaging
+                                                RESOURCE_LOCK bbs_install)
+  endif()
   add_test(NAME monthly_job_units COMMAND ${here}/units_test.sh ${here}/examples ${PROJECT_SOURCE_DIR}/man)
   add_test(NAME monthly_job_wrapper
            COMMAND ${here}/monthly_report_test.sh ${here}/examples/monthly-report.sh
                    $<TARGET_FILE:traffic> ${PROJECT_SOURCE_DIR})
-  set_tests_properties(package_deb monthly_job_units monthly_job_wrapper
+  set_tests_properties(monthly_job_units monthly_job_wrapper
                        PROPERTIES SKIP_RETURN_CODE 77 LABELS packaging)
-  # The package is assembled from an install of this tree.
-  set_tests_properties(package_deb PROPERTIES RESOURCE_LOCK bbs_install)
 endif()
