@@ -21,10 +21,16 @@ vuvodad=$prefix/bin/vuvodad
 [ "$("$traffic" --version)" = "traffic $version" ] || fail "traffic --version: $("$traffic" --version)"
 [[ "$("$vuvodad" --version)" =~ ^vuvodad\ [0-9]+\.[0-9]+$ ]] || fail "vuvodad --version: $("$vuvodad" --version)"
 for page in traffic vuvodad; do
-  [ -s "$prefix/share/man/man1/$page.1" ] || fail "no manual page $page.1 under the prefix"
+  # Compressed where gzip was there at build time, else plain.
+  file=$prefix/share/man/man1/$page.1.gz
+  [ -e "$file" ] || file=$prefix/share/man/man1/$page.1
+  [ -s "$file" ] || fail "no manual page $page.1 under the prefix"
+  if [ "${file%.gz}" != "$file" ]; then
+    gzip -dc "$file" | cmp -s - "$source/man/$page.1" || fail "$file is not man/$page.1 compressed"
+  fi
   if command -v man >/dev/null; then
     found=$(MANPATH=$prefix/share/man man -w "$page") || fail "man does not find $page under the prefix"
-    [ "$found" = "$prefix/share/man/man1/$page.1" ] || fail "man finds $page at $found"
+    [ "$found" = "$file" ] || fail "man finds $page at $found"
   fi
 done
 

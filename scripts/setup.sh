@@ -9,6 +9,13 @@ command -v ninja  >/dev/null 2>&1 || need+=(ninja-build)
 command -v g++    >/dev/null 2>&1 || need+=(g++)
 [ -f /usr/include/gtest/gtest.h ]         || need+=(libgtest-dev)
 [ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
+# For the tests of the manual pages, the Debian package and the systemd
+# units of the monthly job; each skips where its tool is missing.
+command -v man            >/dev/null 2>&1 || need+=(man-db)
+command -v groff          >/dev/null 2>&1 || need+=(groff-base)
+command -v dpkg-shlibdeps >/dev/null 2>&1 || need+=(dpkg-dev)
+command -v file           >/dev/null 2>&1 || need+=(file)
+command -v systemd-analyze >/dev/null 2>&1 || need+=(systemd)
 if [ "${BBS_NEED_FUZZ:-0}" = 1 ]; then
   # The fuzzer and sanitizer runtimes must be those of the clang++ that
   # builds, not of any LLVM that happens to be installed.

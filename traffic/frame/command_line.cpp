@@ -13,7 +13,11 @@ std::string_view help_text() {
          "Writes    LPT1          the printer copy and the log-error list\n"
          "          TRAFFIC.xyz   the report (x: last digit of the year, yz: month)\n"
          "          LOG.BAK       the whole old log, when the month is removed\n"
-         "          LOG.xyz       the removed month's lines\n";
+         "          LOG.xyz       the removed month's lines\n"
+         "\n"
+         "Exit status: 0 when the report was written (and the month removed when\n"
+         "asked), 1 when the run stopped on an error or the answers ran out,\n"
+         "2 for a bad argument.\n";
 }
 
 Command read_command_line(std::span<const std::string_view> args) {
