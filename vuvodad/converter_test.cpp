@@ -140,6 +140,22 @@ TEST(Converter, FinishesWithTheFileReplacedAndNothingElseMade) {
   EXPECT_EQ(console.screen().row(), 5);
 }
 
+TEST(Converter, ALinkNamedHlookupKvIsFollowedNotReplaced) {
+  ScratchFolder folder;
+  folder.write("VESKA/AL", "ALPHA\r\n");
+  folder.write("BBS/HLOOKUP.KV", "from an earlier run\r\n");
+  std::filesystem::create_symlink("BBS/HLOOKUP.KV", folder.path() / "HLOOKUP.KV");
+  auto console = console_answering({{"Y"}});
+  const RunResult result = run_converter(console, DriveA(folder.path()));
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.path() / "HLOOKUP.KV"));
+  EXPECT_EQ(folder.read("BBS/HLOOKUP.KV"), "    ALPHA .AL.USA.NA\r\n");
+  EXPECT_EQ(names_in(folder), (std::vector<std::string>{"BBS", "HLOOKUP.KV", "VESKA"}));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path() / "BBS"),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+
 TEST(Converter, EmptyVeskaAsksNothingAndLeavesAnEmptyFile) {
   ScratchFolder folder;
   std::filesystem::create_directory(folder.path() / "VESKA");
