@@ -82,6 +82,7 @@ FileWriter::FileWriter(const std::filesystem::path& path, Mode mode, WriterOptio
     if (!fd_) throw FileError(errno, op, path_);
   }
   try {
+    if (!temp_path_.empty()) temp_on_signal_.emplace(temp_path_);
     struct stat info {};
     if (::fstat(fd_.get(), &info) != 0) throw FileError(errno, op, path_);
     if (options_.spare && id_of(info) == *options_.spare) throw FileError(EEXIST, op, path_);
@@ -124,6 +125,8 @@ void FileWriter::abandon() {
     ::unlink(temp_path_.c_str());
     temp_path_.clear();
   }
+  // Only once the file is gone: a signal before then still removes it.
+  temp_on_signal_.reset();
 }
 
 void FileWriter::write_out(const char* data, std::size_t size, bool with_line_ends) {
@@ -241,6 +244,7 @@ void FileWriter::close() {
         throw FileError(errno, FileOp::rename, path_);
       }
       temp_path_.clear();
+      temp_on_signal_.reset();
       sync_folder_of(path_);
     }
   } catch (...) {

@@ -13,6 +13,7 @@
 #include "platform/byte_sink.h"
 #include "platform/file_error.h"
 #include "platform/file_id.h"
+#include "platform/signal_cleanup.h"
 #include "platform/unique_fd.h"
 
 namespace platform {
@@ -69,7 +70,8 @@ class FileWriter final : public ByteSink {
     append_existing,     // add at the end; the file must exist
     replace_atomically,  // write a new file beside the old one, which it
                          // replaces only at close(); a power failure leaves
-                         // one or the other whole
+                         // one or the other whole, and the new one is
+                         // removed should a signal end the process first
   };
 
   // Throws FileError (create, or append for the appending modes).
@@ -98,6 +100,7 @@ class FileWriter final : public ByteSink {
 
   std::filesystem::path path_;
   std::filesystem::path temp_path_;  // an atomic replace before its rename
+  std::optional<RemovedOnSignal> temp_on_signal_;
   UniqueFd fd_;
   WriterOptions options_;
   std::size_t capacity_;

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -267,6 +269,26 @@ TEST(FileWriter, AtomicReplaceAbandonedOrFailedLeavesTheOldFileAndNoTemporary) {
     return 0;
   });
   EXPECT_EQ(error_number, EFBIG);
+  EXPECT_EQ(read_file(path), "old\r\n");
+  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"TRAFFIC.DAT"});
+}
+
+TEST(FileWriter, AtomicReplaceEndedBySignalLeavesTheOldFileAndNoTemporary) {
+  TempDir dir;
+  const fs::path path = dir.path() / "TRAFFIC.DAT";
+  write_file(path, "old\r\n");
+  const pid_t child = ::fork();
+  if (child == 0) {
+    FileWriter out(path, Mode::replace_atomically);
+    out.write("new\r\n");
+    out.flush();
+    ::raise(SIGTERM);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
   EXPECT_EQ(read_file(path), "old\r\n");
   EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"TRAFFIC.DAT"});
 }

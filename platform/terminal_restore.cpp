@@ -1,18 +1,33 @@
 #include "platform/terminal_restore.h"
 
+#include <climits>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 #include <unistd.h>
 
+#include <atomic>
+
 namespace platform::terminal_restore {
 namespace {
+
+// A slot is claimed before its path is copied in and armed only after, so
+// the handler never reads a half-written path.
+enum SlotState : int { slot_free, slot_filling, slot_armed };
+
+struct Removal {
+  std::atomic<int> state{slot_free};
+  char path[PATH_MAX]{};
+};
+static_assert(std::atomic<int>::is_always_lock_free, "the handler reads it");
 
 struct State {
   volatile std::sig_atomic_t output_fd = -1;
   volatile std::sig_atomic_t input_fd = -1;
   termios saved{};
-  bool installed = false;
+  Removal removals[removal_slots];
+  std::atomic<bool> installed{false};
 };
 
 State& state() {
@@ -35,8 +50,15 @@ void restore_now() {
   }
 }
 
+void remove_now() {
+  for (Removal& r : state().removals) {
+    if (r.state.load() == slot_armed) ::unlink(r.path);
+  }
+}
+
 extern "C" void on_signal(int sig) {
   restore_now();
+  remove_now();
   ::signal(sig, SIG_DFL);
   ::raise(sig);
 }
@@ -45,8 +67,7 @@ extern "C" void restore_at_exit() { restore_now(); }
 
 void install() {
   State& s = state();
-  if (s.installed) return;
-  s.installed = true;
+  if (s.installed.exchange(true)) return;
   struct sigaction action {};
   action.sa_handler = on_signal;
   sigemptyset(&action.sa_mask);
@@ -78,5 +99,24 @@ void register_input(int fd, const termios& saved) {
 }
 
 void unregister_input() { state().input_fd = -1; }
+
+int add_removal(const char* path) {
+  const std::size_t length = std::strlen(path);
+  if (length >= PATH_MAX) return -1;
+  install();
+  Removal* removals = state().removals;
+  for (int slot = 0; slot < removal_slots; ++slot) {
+    int expected = slot_free;
+    if (!removals[slot].state.compare_exchange_strong(expected, slot_filling)) continue;
+    std::memcpy(removals[slot].path, path, length + 1);
+    removals[slot].state.store(slot_armed);
+    return slot;
+  }
+  return -1;
+}
+
+void drop_removal(int slot) {
+  if (slot >= 0 && slot < removal_slots) state().removals[slot].state.store(slot_free);
+}
 
 }  // namespace platform::terminal_restore

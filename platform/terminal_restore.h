@@ -2,7 +2,8 @@
 // Puts the terminal back when the program ends any way at all: normal exit,
 // std::exit, Ctrl-C, SIGTERM, hang-up, abort. The views and the keyboard
 // register what they changed; the signal handlers only use what is
-// async-signal-safe (write, tcsetattr) and then re-raise the signal.
+// async-signal-safe (write, tcsetattr, unlink) and then re-raise the signal.
+// The same handlers remove unfinished files (see signal_cleanup.h).
 //
 // This is the one piece of process-wide state: a signal handler has no
 // other way to reach it.
@@ -19,5 +20,11 @@ void register_output(int fd);
 void unregister_output();
 void register_input(int fd, const termios& saved);
 void unregister_input();
+
+// Files unlinked should a signal end the process. add_removal returns a
+// slot for drop_removal, or -1 when the path is too long or no slot is free.
+inline constexpr int removal_slots = 8;
+int add_removal(const char* path);
+void drop_removal(int slot);
 
 }  // namespace platform::terminal_restore

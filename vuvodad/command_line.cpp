@@ -17,9 +17,9 @@ constexpr std::string_view help_text =
     "\n"
     "Files, all in the current folder:\n"
     "  VESKA/      the state files, one entry per line (read)\n"
-    "  FILE.DAT    scratch list of the state files (written, deleted at the end;\n"
-    "              a file of that name is replaced)\n"
-    "  HLOOKUP.KV  the lookup file (replaced on every run)\n"
+    "  HLOOKUP.KV  the lookup file (replaced only when the run completes;\n"
+    "              a run that stops leaves the old one as it was)\n"
+    "  FILE.DAT    not used: a file of that name is left alone\n"
     "\n"
     "Exit status: 0 when done, 1 when the input ended during a question,\n"
     "2 for a bad argument, else the number of the runtime error shown.\n";

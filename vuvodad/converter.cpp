@@ -1,7 +1,10 @@
 #include "vuvodad/converter.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <optional>
 #include <string_view>
 
@@ -53,18 +56,6 @@ void show_conversion_heading(platform::Screen& screen) {
   write_line(screen, "                        State/Prov.   Hierarchival Address");
 }
 
-void write_file_list(const DriveA& drive, const std::vector<std::string>& names) {
-  as_dos(DriveA::dos_file_list(), [&] {
-    platform::FileWriter list(drive.file_list(), platform::FileWriter::Mode::replace, whole_lines);
-    for (const std::string& name : names) {
-      list.write(name);
-      list.write("\r\n");
-      list.line_done();
-    }
-    list.close();
-  });
-}
-
 // The question for one state until it is answered; returns the address.
 std::string ask_address(platform::Console& console, std::string_view state_name) {
   platform::Screen& screen = console.screen();
@@ -94,35 +85,52 @@ void enter_veska(const DriveA& drive) {
   }
 }
 
+// The file HLOOKUP.KV leads to: a link is followed, as writing through it
+// did, rather than replaced by a file of its own.
+std::filesystem::path lookup_target(const DriveA& drive) {
+  std::error_code ec;
+  const std::filesystem::path target = std::filesystem::canonical(drive.lookup_file(), ec);
+  return ec ? drive.lookup_file() : target;
+}
+
+// The old program opened HLOOKUP.KV for writing before the first question;
+// one it could not open (a folder, a read-only file, no ordinary file)
+// still stops the run there, though the new file is made beside it.
+void check_writable(const std::filesystem::path& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return;  // made at the end
+  if (S_ISDIR(info.st_mode)) throw platform::FileError(EISDIR, platform::FileOp::create, path);
+  if (!S_ISREG(info.st_mode)) throw platform::FileError(EINVAL, platform::FileOp::create, path);
+  if (::access(path.c_str(), W_OK) != 0) {
+    throw platform::FileError(errno, platform::FileOp::create, path);
+  }
+}
+
 void convert_all(platform::Console& console, const DriveA& drive, RunResult& result) {
   platform::Screen& screen = console.screen();
   show_banner(screen);
   console.present();
 
+  // Kept in memory: a FILE.DAT of the operator's is none of our business.
   StateListing listing = search_state_files(drive);
   result.skipped_names = std::move(listing.skipped);
-  write_file_list(drive, listing.names);
 
   show_conversion_heading(screen);
 
-  as_dos(DriveA::dos_lookup_file(), [&] {
-    platform::FileWriter(drive.lookup_file(), platform::FileWriter::Mode::replace, whole_lines)
-        .close();
-  });
-  const std::string list_name = DriveA::dos_file_list();
-  auto list_file = as_dos(list_name, [&] { return platform::FileReader(drive.file_list()); });
-  TextReader list(list_file);
-  // The same file as "A:\HLOOKUP.KV", named as the old program reopened it.
-  const std::string_view lookup_name = "A:HLOOKUP.KV";
+  // Built under a temporary name and put in place only at the end: a run
+  // that stops leaves the old file as it was.
+  const std::filesystem::path target = lookup_target(drive);
   std::optional<platform::FileWriter> lookup;
-  as_dos(lookup_name, [&] {
-    lookup.emplace(drive.lookup_file(), platform::FileWriter::Mode::append_existing, whole_lines);
+  as_dos(DriveA::dos_lookup_file(), [&] {
+    check_writable(target);
+    lookup.emplace(target, platform::FileWriter::Mode::replace_atomically, whole_lines);
   });
+  // The same file, named as the old program reopened it to append.
+  const std::string_view lookup_name = "A:HLOOKUP.KV";
 
-  while (!as_dos(list_name, [&] { return list.at_end(); })) {
-    const std::string state_name =
-        as_dos(list_name, [&] { return list.read_line(state_name_length); });
-    // What is written stays written if the input ends during the question.
+  for (const std::string& state_name : listing.names) {
+    // A full disk stops the run at the state that filled it, before the
+    // operator answers another question in vain.
     as_dos(lookup_name, [&] { lookup->flush(); });
     const std::string address = ask_address(console, state_name);
     enter_veska(drive);
@@ -133,7 +141,7 @@ void convert_all(platform::Console& console, const DriveA& drive, RunResult& res
     try {
       convert_state(entries, state_name, address, *lookup);
     } catch (const platform::FileError& error) {
-      throw dos_stop(error, error.path == drive.lookup_file() ? lookup_name : state_dos_name);
+      throw dos_stop(error, error.path == target ? lookup_name : state_dos_name);
     }
   }
 
@@ -142,7 +150,6 @@ void convert_all(platform::Console& console, const DriveA& drive, RunResult& res
   screen.newline();
   screen.newline();
   screen.newline();
-  as_dos(list_name, [&] { platform::remove_file(drive.file_list()); });
   write_line(screen, "                        Data Written to HLOOKUP.KV");
   console.present();
 }

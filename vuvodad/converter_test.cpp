@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/failure.h"
 #include "platform/keyboard.h"
@@ -67,6 +69,14 @@ std::string padded(std::string text) {
 
 const std::string al_file = "AL\r\nALPHA\r\nBRAVO-12\r\n";
 
+std::vector<std::string> names_in(const ScratchFolder& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+    names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 TEST(Converter, BannerHeadingAndQuestionsOnTheScreen) {
   ScratchFolder folder;
   folder.write("VESKA/AL", al_file);
@@ -107,11 +117,11 @@ TEST(Converter, BannerHeadingAndQuestionsOnTheScreen) {
   // The cursor waits right after the question.
   EXPECT_EQ(console.screen().row(), 24);
   EXPECT_EQ(console.screen().col(), 57);
-  EXPECT_EQ(folder.read("HLOOKUP.KV"),
-            "    ALPHA .AL.USA.NA\r\n BRAVO-12 .AL.USA.NA\r\n   ALBANY .NY.SE.USA.NA\r\n");
+  // Ended before the last state: nothing is put in place.
+  EXPECT_EQ(names_in(folder), std::vector<std::string>{"VESKA"});
 }
 
-TEST(Converter, FinishesWithTheFileWrittenAndTheScratchListGone) {
+TEST(Converter, FinishesWithTheFileReplacedAndNothingElseMade) {
   ScratchFolder folder;
   folder.write("VESKA/AL", al_file);
   folder.write("VESKA/NY", "NY\r\nALBANY\r\nBUFFALO");
@@ -124,25 +134,39 @@ TEST(Converter, FinishesWithTheFileWrittenAndTheScratchListGone) {
   EXPECT_EQ(folder.read("HLOOKUP.KV"),
             "    ALPHA .AL.USA.NA\r\n BRAVO-12 .AL.USA.NA\r\n"
             "   ALBANY 12345678901234567890\r\n  BUFFALO 12345678901234567890\r\n");
-  EXPECT_FALSE(folder.exists("FILE.DAT"));
+  EXPECT_EQ(names_in(folder), (std::vector<std::string>{"HLOOKUP.KV", "VESKA"}));
   for (int r : {1, 2, 3, 5}) EXPECT_EQ(row(console, r), padded("")) << "row " << r;
   EXPECT_EQ(row(console, 4), padded("                        Data Written to HLOOKUP.KV"));
   EXPECT_EQ(console.screen().row(), 5);
 }
 
-TEST(Converter, MissingOrEmptyVeskaAsksNothingAndLeavesAnEmptyFile) {
-  for (bool make_folder : {false, true}) {
-    ScratchFolder folder;
-    if (make_folder) std::filesystem::create_directory(folder.path() / "VESKA");
-    folder.write("HLOOKUP.KV", "old\r\n");
-    auto console = console_answering({});
-    const RunResult result = run_converter(console, DriveA(folder.path()));
-    EXPECT_EQ(result.exit_code, 0) << make_folder;
-    EXPECT_FALSE(result.input_ended) << make_folder;
-    EXPECT_EQ(folder.read("HLOOKUP.KV"), "") << make_folder;
-    EXPECT_FALSE(folder.exists("FILE.DAT")) << make_folder;
-    EXPECT_EQ(row(console, 4), padded("                        Data Written to HLOOKUP.KV"));
-  }
+TEST(Converter, ALinkNamedHlookupKvIsFollowedNotReplaced) {
+  ScratchFolder folder;
+  folder.write("VESKA/AL", "ALPHA\r\n");
+  folder.write("BBS/HLOOKUP.KV", "from an earlier run\r\n");
+  std::filesystem::create_symlink("BBS/HLOOKUP.KV", folder.path() / "HLOOKUP.KV");
+  auto console = console_answering({{"Y"}});
+  const RunResult result = run_converter(console, DriveA(folder.path()));
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.path() / "HLOOKUP.KV"));
+  EXPECT_EQ(folder.read("BBS/HLOOKUP.KV"), "    ALPHA .AL.USA.NA\r\n");
+  EXPECT_EQ(names_in(folder), (std::vector<std::string>{"BBS", "HLOOKUP.KV", "VESKA"}));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path() / "BBS"),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+
+TEST(Converter, EmptyVeskaAsksNothingAndLeavesAnEmptyFile) {
+  ScratchFolder folder;
+  std::filesystem::create_directory(folder.path() / "VESKA");
+  folder.write("HLOOKUP.KV", "old\r\n");
+  auto console = console_answering({});
+  const RunResult result = run_converter(console, DriveA(folder.path()));
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_FALSE(result.input_ended);
+  EXPECT_EQ(folder.read("HLOOKUP.KV"), "");
+  EXPECT_EQ(names_in(folder), (std::vector<std::string>{"HLOOKUP.KV", "VESKA"}));
+  EXPECT_EQ(row(console, 4), padded("                        Data Written to HLOOKUP.KV"));
 }
 
 TEST(Converter, KeysOtherThanYesOrNoRepeatTheQuestion) {
@@ -157,47 +181,52 @@ TEST(Converter, KeysOtherThanYesOrNoRepeatTheQuestion) {
   EXPECT_EQ(folder.read("HLOOKUP.KV"), "    ALPHA .X\r\n");
 }
 
-TEST(Converter, FailedFileOperationsStopWithTheirNumber) {
+TEST(Converter, FailedFileOperationsStopWithTheirNumberAndKeepTheOldFile) {
   struct Case {
     const char* what;
     std::function<void(const ScratchFolder&)> setup;
     std::function<void(const ScratchFolder&)> during_last_question;
     int code;
     std::string message;
-    std::string lookup;  // what HLOOKUP.KV holds afterwards
   };
-  const std::string al_lines = "    ALPHA .AL.USA.NA\r\n BRAVO-12 .AL.USA.NA\r\n";
+  const auto nothing = [](const ScratchFolder&) {};
   const Case cases[] = {
-      {"state file gone", [](auto&) {},
+      {"state file gone", nothing,
        [](const ScratchFolder& f) { std::filesystem::remove(f.path() / "VESKA/NY"); }, 2,
-       "Runtime error 002 at open of A:\\VESKA\\NY.", al_lines},
-      {"VESKA gone", [](auto&) {},
+       "Runtime error 002 at open of A:\\VESKA\\NY."},
+      {"VESKA gone", nothing,
        [](const ScratchFolder& f) { std::filesystem::remove_all(f.path() / "VESKA"); }, 3,
-       "Runtime error 003 at change to A:\\VESKA.", al_lines},
-      {"FILE.DAT gone at the end", [](auto&) {},
-       [](const ScratchFolder& f) { std::filesystem::remove(f.path() / "FILE.DAT"); }, 2,
-       "Runtime error 002 at delete of A:\\FILE.DAT.", al_lines + "   ALBANY .NY.USA.NA\r\n"},
+       "Runtime error 003 at change to A:\\VESKA."},
+      {"VESKA missing from the start",
+       [](const ScratchFolder& f) { std::filesystem::remove_all(f.path() / "VESKA"); }, nothing, 3,
+       "Runtime error 003 at search of A:\\VESKA\\*.*."},
       {"HLOOKUP.KV cannot be created",
        [](const ScratchFolder& f) {
+         std::filesystem::remove(f.path() / "HLOOKUP.KV");
          std::filesystem::create_directories(f.path() / "HLOOKUP.KV/x");
        },
-       [](auto&) {}, 5, "Runtime error 005 at create of A:\\HLOOKUP.KV.", ""},
+       nothing, 5, "Runtime error 005 at create of A:\\HLOOKUP.KV."},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     ScratchFolder folder;
     folder.write("VESKA/AL", al_file);
     folder.write("VESKA/NY", "ALBANY\r\n");
+    folder.write("HLOOKUP.KV", "hand edited\r\n");
     c.setup(folder);
     auto console = console_answering({{"Y"}, {"Y", [&] { c.during_last_question(folder); }}});
     const RunResult result = run_converter(console, DriveA(folder.path()));
-    EXPECT_EQ(result.exit_code, c.code) << c.what;
+    EXPECT_EQ(result.exit_code, c.code);
     const int message_row = console.screen().row() - 1;
-    EXPECT_EQ(row(console, message_row), padded(c.message)) << c.what;
-    if (!c.lookup.empty()) {
-      EXPECT_EQ(folder.read("HLOOKUP.KV"), c.lookup) << c.what;
+    EXPECT_EQ(row(console, message_row), padded(c.message));
+    if (std::filesystem::is_regular_file(folder.path() / "HLOOKUP.KV")) {
+      EXPECT_EQ(folder.read("HLOOKUP.KV"), "hand edited\r\n");
+    }
+    for (const std::string& name : names_in(folder)) {
+      EXPECT_TRUE(name == "HLOOKUP.KV" || name == "VESKA") << name;
     }
     for (int r = 1; r <= 25; ++r) {
-      EXPECT_EQ(row(console, r).find("Data Written"), std::string::npos) << c.what;
+      EXPECT_EQ(row(console, r).find("Data Written"), std::string::npos);
     }
   }
 }

@@ -18,8 +18,6 @@ class DriveA {
   std::filesystem::path veska() const { return root_ / "VESKA"; }
   // A file of "A:\VESKA", by its name there.
   std::filesystem::path state_file(std::string_view name) const { return veska() / name; }
-  // "FILE.DAT", written and deleted in the root.
-  std::filesystem::path file_list() const { return root_ / "FILE.DAT"; }
   // "A:\HLOOKUP.KV" and "A:HLOOKUP.KV": the same file while the root is
   // the current directory of the drive, which it always is here.
   std::filesystem::path lookup_file() const { return root_ / "HLOOKUP.KV"; }
@@ -28,7 +26,6 @@ class DriveA {
   static std::string dos_state_file(std::string_view name) {
     return dos_veska() + "\\" + std::string(name);
   }
-  static std::string dos_file_list() { return "A:\\FILE.DAT"; }
   static std::string dos_lookup_file() { return "A:\\HLOOKUP.KV"; }
 
  private:

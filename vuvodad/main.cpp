@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
   }
   if (result.input_ended) {
     print(stderr, std::string("vuvodad: ") + platform::input_ended_message() +
-                      " HLOOKUP.KV holds the lines written so far.\n");
+                      " The old HLOOKUP.KV is unchanged.\n");
     return 1;
   }
   return result.exit_code;

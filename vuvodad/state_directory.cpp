@@ -22,7 +22,7 @@ struct DirCloser {
   void operator()(DIR* dir) const { ::closedir(dir); }
 };
 
-// A line end would split the name in "FILE.DAT", a Ctrl-Z would end the list.
+// A line end would have split the name in "FILE.DAT", a Ctrl-Z ended the list.
 constexpr char line_breakers_bytes[] = {'\r', '\n', ctrl_z};
 constexpr std::string_view line_breakers(line_breakers_bytes, sizeof line_breakers_bytes);
 
@@ -43,7 +43,11 @@ StateListing search_state_files(const DriveA& drive) {
   StateListing listing;
   std::unique_ptr<DIR, DirCloser> dir(::opendir(drive.veska().c_str()));
   if (!dir) {
-    if (errno == ENOENT || errno == ENOTDIR) return listing;
+    // Started in the wrong folder: stop before an empty lookup file
+    // replaces the operator's.
+    if (errno == ENOENT || errno == ENOTDIR) {
+      throw RuntimeStop(path_not_found, search_location());
+    }
     throw RuntimeStop(search_error(errno, drive), search_location());
   }
   const int dir_fd = ::dirfd(dir.get());

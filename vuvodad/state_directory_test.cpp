@@ -40,14 +40,28 @@ TEST(StateDirectory, NamesThatFileDatCannotCarryAreSetAside) {
             (std::vector<std::string>{"N\nJ", "NY\r", "PENNSYLVANIA.DA", "Z\x1a"}));
 }
 
-TEST(StateDirectory, MissingOrEmptyFolderHoldsNoFiles) {
+TEST(StateDirectory, MissingFolderIsAPathNotFound) {
   ScratchFolder folder;
-  EXPECT_TRUE(search_state_files(DriveA(folder.path())).names.empty());
+  const auto code_of_search = [&] {
+    try {
+      search_state_files(DriveA(folder.path()));
+    } catch (const RuntimeStop& stop) {
+      EXPECT_EQ(stop.location, "search of A:\\VESKA\\*.*");
+      return stop.code;
+    }
+    return 0;
+  };
+  EXPECT_EQ(code_of_search(), path_not_found);
   folder.write("VESKA", "a file, not a folder");
-  EXPECT_TRUE(search_state_files(DriveA(folder.path())).names.empty());
+  EXPECT_EQ(code_of_search(), path_not_found);
+}
+
+TEST(StateDirectory, EmptyFolderHoldsNoFiles) {
   ScratchFolder empty;
   std::filesystem::create_directory(empty.path() / "VESKA");
-  EXPECT_TRUE(search_state_files(DriveA(empty.path())).names.empty());
+  const StateListing listing = search_state_files(DriveA(empty.path()));
+  EXPECT_TRUE(listing.names.empty());
+  EXPECT_TRUE(listing.skipped.empty());
 }
 
 TEST(StateDirectory, PrintableName) {

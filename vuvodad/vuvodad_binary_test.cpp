@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -68,10 +69,11 @@ TEST(VuvodadProgram, LookupFilesFromPipedAnswers) {
        {{"TX", "DALLAS\r\n"}, {"AL", "ALPHA\r\n"}, {"NY", "ALBANY\r\n"}},
        "Y\nN\n.NY.SE.USA.NA\ny\n",
        "    ALPHA .AL.USA.NA\r\n   ALBANY .NY.SE.USA.NA\r\n   DALLAS .TX.USA.NA\r\n"},
-      {"missing VESKA", {}, "", ""},
+      {"empty VESKA", {}, "", ""},
   };
   for (const Case& c : cases) {
     ScratchFolder folder;
+    std::filesystem::create_directory(folder.path() / "VESKA");
     for (const auto& [name, bytes] : c.veska)
       folder.write(std::filesystem::path("VESKA") / name, bytes);
     const Outcome outcome = run_vuvodad(folder, c.input);
@@ -104,16 +106,37 @@ TEST(VuvodadProgram, QuestionsInTheTranscript) {
             std::string::npos);
 }
 
-TEST(VuvodadProgram, InputEndingDuringAQuestionKeepsTheLinesWritten) {
+TEST(VuvodadProgram, InputEndingDuringAQuestionWritesNoLookupFile) {
   ScratchFolder folder;
   folder.write("VESKA/AL", al_file);
   folder.write("VESKA/NY", "ALBANY\r\n");
   const Outcome outcome = run_vuvodad(folder, "Y\n");
   EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(folder.read("HLOOKUP.KV"), "    ALPHA .AL.USA.NA\r\n BRAVO-12 .AL.USA.NA\r\n");
-  EXPECT_NE(outcome.err.find("HLOOKUP.KV holds the lines written so far"), std::string::npos)
-      << outcome.err;
+  EXPECT_FALSE(folder.exists("HLOOKUP.KV"));
+  EXPECT_EQ(outcome.err,
+            "vuvodad: The keyboard input ended while the program was waiting for an answer. "
+            "The old HLOOKUP.KV is unchanged.\n");
   EXPECT_EQ(outcome.out.find("Data Written"), std::string::npos);
+}
+
+TEST(VuvodadProgram, CompletedRunReplacesTheLookupFileAndLeavesFileDatAlone) {
+  // The operator's own FILE.DAT, as a file or as a folder with a file in it.
+  for (const char* own : {"FILE.DAT", "FILE.DAT/inside"}) {
+    SCOPED_TRACE(own);
+    ScratchFolder folder;
+    folder.write("VESKA/AL", al_file);
+    folder.write("HLOOKUP.KV", "from an earlier run\r\n");
+    folder.write(own, "my notes\r\n");
+    const Outcome outcome = run_vuvodad(folder, "Y\n");
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(folder.read("HLOOKUP.KV"), "    ALPHA .AL.USA.NA\r\n BRAVO-12 .AL.USA.NA\r\n");
+    EXPECT_EQ(folder.read(own), "my notes\r\n");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+      names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"FILE.DAT", "HLOOKUP.KV", "VESKA"}));
+  }
 }
 
 TEST(VuvodadProgram, RuntimeErrorEndsWithItsNumber) {
