@@ -35,7 +35,10 @@ std::unique_ptr<Console> Console::open_standard() {
   }
   std::unique_ptr<Keyboard> keyboard;
   if (::isatty(STDIN_FILENO)) {
-    keyboard = std::make_unique<TerminalKeyboard>(STDIN_FILENO);
+    // Screen to a file, keys from a terminal: the questions go to the
+    // terminal too, so the operator is not left waiting in silence.
+    const bool echo = !::isatty(STDOUT_FILENO) && ::isatty(STDERR_FILENO);
+    keyboard = std::make_unique<TerminalKeyboard>(STDIN_FILENO, echo ? STDERR_FILENO : -1);
   } else {
     keyboard = std::make_unique<PipedKeyboard>(STDIN_FILENO);
   }

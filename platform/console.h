@@ -31,7 +31,8 @@ class Console {
 
   // Standard input and output of the process: a terminal view when stdout is
   // a terminal, else a transcript on stdout; a raw terminal keyboard when
-  // stdin is a terminal, else one answer per input line.
+  // stdin is a terminal (which, when only stdout is redirected, also shows
+  // each question on stderr), else one answer per input line.
   static std::unique_ptr<Console> open_standard();
 
   // For tests: keyboard lines come from `input` (one answer per line, as a

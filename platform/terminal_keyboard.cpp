@@ -1,11 +1,14 @@
 #include "platform/terminal_keyboard.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <poll.h>
 #include <unistd.h>
 
 #include "platform/console.h"
 #include "platform/failure.h"
+#include "platform/glyphs.h"
+#include "platform/out_stream.h"
 #include "platform/terminal_restore.h"
 
 namespace platform {
@@ -14,6 +17,9 @@ namespace {
 constexpr int esc = 0x1b;
 // How long the rest of an escape sequence may lag behind its ESC.
 constexpr int sequence_wait_ms = 30;
+// A size change interrupts the wait at once; this only bounds the case of a
+// signal arriving just before the wait begins.
+constexpr int idle_wait_ms = 200;
 
 }  // namespace
 
@@ -44,7 +50,7 @@ bool edit_line(std::string& line, int key, Screen& screen, std::size_t max_lengt
   return false;
 }
 
-TerminalKeyboard::TerminalKeyboard(int fd) : fd_(fd) {
+TerminalKeyboard::TerminalKeyboard(int fd, int echo_fd) : fd_(fd), echo_fd_(echo_fd) {
   if (::tcgetattr(fd_, &saved_) != 0) return;
   termios raw = saved_;
   raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | ISTRIP);
@@ -77,6 +83,17 @@ int TerminalKeyboard::next_byte() {
   return static_cast<unsigned char>(buffer_[pos_++]);
 }
 
+void TerminalKeyboard::wait_for_key(Console& console) {
+  for (;;) {
+    if (pos_ < filled_) return;
+    pollfd p{fd_, POLLIN, 0};
+    const int n = ::poll(&p, 1, idle_wait_ms);
+    // An error other than a signal is left for the read to report.
+    if (n > 0 || (n < 0 && errno != EINTR)) return;
+    console.present();
+  }
+}
+
 bool TerminalKeyboard::byte_ready(int wait_ms) {
   if (pos_ < filled_) return true;
   pollfd p{fd_, POLLIN, 0};
@@ -107,17 +124,45 @@ int TerminalKeyboard::next_key() {
   return b;
 }
 
+void TerminalKeyboard::echo(std::string_view bytes) {
+  // The echo is a courtesy; the run goes on without it.
+  if (echo_fd_ >= 0) write_all(echo_fd_, bytes);
+}
+
+void TerminalKeyboard::echo_question(const Screen& screen) {
+  if (echo_fd_ < 0) return;
+  std::string text;
+  const auto& cells = screen.row_cells(screen.row());
+  const int end = std::min(screen.col(), Screen::cols + 1);
+  for (int c = 1; c < end; ++c) text += glyph(cells[static_cast<std::size_t>(c - 1)].ch);
+  echo(text);
+}
+
 std::string TerminalKeyboard::read_line(Console& console) {
+  echo_question(console.screen());
   std::string line;
   for (;;) {
+    wait_for_key(console);
     const int key = next_key();
+    const std::size_t before = line.size();
     const bool done = edit_line(line, key, console.screen(), max_line);
     console.present();
-    if (done) return line;
+    if (done) {
+      echo("\r\n");
+      return line;
+    }
+    if (line.size() > before) echo(line.substr(before));
+    if (line.size() < before) echo("\b \b");
   }
 }
 
-int TerminalKeyboard::read_key(Console&) { return next_key(); }
+int TerminalKeyboard::read_key(Console& console) {
+  echo_question(console.screen());
+  wait_for_key(console);
+  const int key = next_key();
+  echo("\r\n");
+  return key;
+}
 
 void TerminalKeyboard::discard_typeahead() {
   pos_ = filled_ = 0;

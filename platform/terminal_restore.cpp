@@ -25,9 +25,11 @@ static_assert(std::atomic<int>::is_always_lock_free, "the handler reads it");
 struct State {
   volatile std::sig_atomic_t output_fd = -1;
   volatile std::sig_atomic_t input_fd = -1;
+  volatile std::sig_atomic_t resized = 0;
   termios saved{};
   Removal removals[removal_slots];
   std::atomic<bool> installed{false};
+  std::atomic<bool> watching{false};
 };
 
 State& state() {
@@ -65,6 +67,8 @@ extern "C" void on_signal(int sig) {
 
 extern "C" void restore_at_exit() { restore_now(); }
 
+extern "C" void on_resize(int) { state().resized = 1; }
+
 void install() {
   State& s = state();
   if (s.installed.exchange(true)) return;
@@ -99,6 +103,25 @@ void register_input(int fd, const termios& saved) {
 }
 
 void unregister_input() { state().input_fd = -1; }
+
+void watch_resizes() {
+  State& s = state();
+  if (s.watching.exchange(true)) return;
+  struct sigaction action {};
+  action.sa_handler = on_resize;
+  // Reads and writes carry on; poll is never restarted, so a waiting
+  // keyboard still wakes up.
+  action.sa_flags = SA_RESTART;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(SIGWINCH, &action, nullptr);
+}
+
+bool take_resize() {
+  State& s = state();
+  if (!s.resized) return false;
+  s.resized = 0;
+  return true;
+}
 
 int add_removal(const char* path) {
   const std::size_t length = std::strlen(path);

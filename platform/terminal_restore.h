@@ -21,6 +21,12 @@ void unregister_output();
 void register_input(int fd, const termios& saved);
 void unregister_input();
 
+// Window size changes: the handler only notes one (and, by interrupting a
+// poll, wakes a keyboard wait); the view reads the new size itself.
+void watch_resizes();
+// True once after each size change since the last call.
+bool take_resize();
+
 // Files unlinked should a signal end the process. add_removal returns a
 // slot for drop_removal, or -1 when the path is too long or no slot is free.
 inline constexpr int removal_slots = 8;

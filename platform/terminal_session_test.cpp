@@ -14,77 +14,17 @@
 #include <unistd.h>
 
 #include "platform/console.h"
+#include "platform/keyboard.h"
 #include "platform/terminal_keyboard.h"
 #include "platform/terminal_restore.h"
 #include "platform/terminal_view.h"
+#include "platform/testing/pty_session.h"
+#include "platform/transcript_view.h"
 
 namespace platform {
 namespace {
 
-struct Session {
-  int master = -1;
-  int slave = -1;
-  pid_t child = -1;
-  std::string output;
-  int status = 0;
-
-  explicit Session(const std::function<int(int)>& body) {
-    master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return;
-    slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
-    if (slave < 0) return;
-    child = ::fork();
-    if (child == 0) {
-      ::close(master);
-      ::_exit(body(slave));
-    }
-  }
-  ~Session() {
-    if (slave >= 0) ::close(slave);
-    if (master >= 0) ::close(master);
-  }
-  bool started() const { return child > 0; }
-
-  // Reads what the child drew until `marker` shows up (or the child ends).
-  void read_until(const std::string& marker) {
-    while (output.find(marker) == std::string::npos) {
-      pollfd p{master, POLLIN, 0};
-      if (::poll(&p, 1, 10000) <= 0) return;
-      char buf[4096];
-      const ssize_t n = ::read(master, buf, sizeof buf);
-      if (n <= 0) return;
-      output.append(buf, static_cast<std::size_t>(n));
-    }
-  }
-  void type(const std::string& keys) {
-    ASSERT_EQ(::write(master, keys.data(), keys.size()), ssize_t(keys.size()));
-  }
-  void finish() {
-    // Drain while waiting so a full pty buffer cannot hold the child up.
-    for (;;) {
-      if (::waitpid(child, &status, WNOHANG) == child) break;
-      pollfd p{master, POLLIN, 0};
-      if (::poll(&p, 1, 50) > 0) {
-        char buf[4096];
-        const ssize_t n = ::read(master, buf, sizeof buf);
-        if (n > 0) output.append(buf, static_cast<std::size_t>(n));
-      }
-    }
-    for (;;) {  // what is left
-      pollfd p{master, POLLIN, 0};
-      char buf[4096];
-      if (::poll(&p, 1, 0) <= 0) break;
-      const ssize_t n = ::read(master, buf, sizeof buf);
-      if (n <= 0) break;
-      output.append(buf, static_cast<std::size_t>(n));
-    }
-  }
-  bool cooked() const {
-    termios t{};
-    ::tcgetattr(slave, &t);
-    return (t.c_lflag & ICANON) && (t.c_lflag & ECHO);
-  }
-};
+using testing::Session;
 
 std::unique_ptr<Console> terminal_console(int fd) {
   return std::make_unique<Console>(std::make_unique<TerminalView>(fd),
@@ -147,6 +87,66 @@ TEST(TerminalSessionTest, SignalsAndExitPutTheTerminalBack) {
     const std::string sent = terminal_restore::signal_sequence;
     EXPECT_NE(s.output.find(sent.substr(0, sent.find('\r'))), std::string::npos) << c.name;
   }
+}
+
+TEST(TerminalSessionTest, QuestionsShowOnTheTerminalWhenTheScreenGoesToAFile) {
+  int pipe_fds[2];
+  ASSERT_EQ(::pipe(pipe_fds), 0);
+  auto ask = [](Console& console) {
+    console.screen().write("SETTINGS");
+    console.screen().newline();
+    console.screen().write("Callsign of BBS ? ");
+    const std::string call = console.read_line();
+    console.screen().write("Hit any key");
+    console.read_key();
+    console.screen().write("DONE.");
+    return call;
+  };
+  Session s([&](int fd) {
+    ::close(pipe_fds[0]);
+    if (::dup2(fd, STDIN_FILENO) < 0 || ::dup2(fd, STDERR_FILENO) < 0 ||
+        ::dup2(pipe_fds[1], STDOUT_FILENO) < 0)
+      return 2;
+    ::close(pipe_fds[1]);
+    auto console = Console::open_standard();
+    return ask(*console) == "N0CALL" ? 0 : 1;
+  });
+  ::close(pipe_fds[1]);
+  ASSERT_TRUE(s.started());
+  s.read_until("Callsign of BBS ? ");
+  s.type("N0CAX\x7fLL\r");
+  s.read_until("Hit any key");
+  s.type("q");
+  s.finish();
+  std::string transcript;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(pipe_fds[0], buf, sizeof buf)) > 0;)
+    transcript.append(buf, static_cast<std::size_t>(n));
+  ::close(pipe_fds[0]);
+
+  ASSERT_TRUE(WIFEXITED(s.status));
+  EXPECT_EQ(WEXITSTATUS(s.status), 0);
+  EXPECT_TRUE(s.cooked());
+  // The question's row up to the cursor, then the line editor's echo.
+  EXPECT_NE(s.output.find("Callsign of BBS ? N0CAX\b \bLL\r"), std::string::npos) << s.output;
+  EXPECT_NE(s.output.find("Hit any key\r"), std::string::npos) << s.output;
+  EXPECT_EQ(s.output.find("SETTINGS"), std::string::npos);  // not a question
+  EXPECT_EQ(s.output.find('\x1b'), std::string::npos);      // no screen drawn there
+  // Standard output holds the transcript that piped answers give.
+  int expected_fds[2];
+  ASSERT_EQ(::pipe(expected_fds), 0);
+  {
+    Console piped(std::make_unique<TranscriptView>(expected_fds[1]),
+                  std::make_unique<PipedKeyboard>(std::string("N0CALL\nq\n")));
+    ask(piped);
+  }
+  ::close(expected_fds[1]);
+  std::string expected;
+  for (ssize_t n; (n = ::read(expected_fds[0], buf, sizeof buf)) > 0;)
+    expected.append(buf, static_cast<std::size_t>(n));
+  ::close(expected_fds[0]);
+  EXPECT_TRUE(expected.ends_with("DONE.\n")) << expected;
+  EXPECT_EQ(transcript, expected);
 }
 
 }  // namespace

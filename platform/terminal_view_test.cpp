@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/glyphs.h"
+#include "platform/testing/program_run.h"
 
 namespace platform {
 namespace {
@@ -36,6 +37,7 @@ struct FakeTerminal {
   std::array<std::array<Shown, 80>, 25> cells{};
   int row = 1, col = 1;
   std::string colour;
+  int rows = 25, cols = 80;  // the window; never larger than the cells
 
   void feed(const std::string& bytes) {
     std::size_t i = 0;
@@ -58,24 +60,37 @@ struct FakeTerminal {
       }
       const auto lead = static_cast<unsigned char>(bytes[i]);
       const std::size_t n = lead < 0x80 ? 1 : lead < 0xe0 ? 2 : 3;
-      ASSERT_TRUE(row >= 1 && row <= 25 && col >= 1 && col <= 80) << row << "," << col;
+      ASSERT_TRUE(row >= 1 && row <= std::min(rows, 25) && col >= 1 && col <= std::min(cols, 80))
+          << row << "," << col;
       cells[row - 1][col - 1] = Shown{bytes.substr(i, n), colour};
-      if (col < 80) ++col;
+      if (col < cols) ++col;
       i += n;
     }
   }
 
-  void expect_shows(const Screen& screen) {
-    for (int r = 1; r <= 25; ++r) {
+  // The terminal's rows show model rows from `top` on, the cursor too.
+  void expect_shows(const Screen& screen, int top = 1) {
+    for (int r = 1; r <= std::min(rows, 25); ++r) {
       for (int c = 1; c <= 80; ++c) {
-        const Cell& cell = screen.at(r, c);
+        const Cell& cell = screen.at(top + r - 1, c);
         const Shown& shown = cells[r - 1][c - 1];
         ASSERT_EQ(shown.glyph, glyph(cell.ch)) << r << "," << c;
         ASSERT_EQ(shown.colour, colour_sequence(cell.colour)) << r << "," << c;
       }
     }
-    EXPECT_EQ(row, screen.row());
+    EXPECT_EQ(row, screen.row() - top + 1);
     EXPECT_EQ(col, std::min(screen.col(), 80));
+  }
+
+  std::string text(int r) const {
+    std::string t;
+    for (const Shown& s : cells[r - 1]) t += s.glyph;
+    return t;
+  }
+  std::string all_text() const {
+    std::string t;
+    for (int r = 1; r <= 25; ++r) t += text(r) + "\n";
+    return t;
   }
 };
 
@@ -193,6 +208,149 @@ TEST(TerminalViewTest, FinishRestoresTheTerminalAndLeavesTheScreenAbove) {
     EXPECT_NE(out.find("\x1b[0m\x1b[?7h\x1b[?25h"), std::string::npos) << c.text_row;
     EXPECT_EQ(out.substr(out.size() - std::string(c.tail).size()), c.tail) << c.cursor_row;
     EXPECT_EQ(out.find("\x1b[?1049"), std::string::npos);  // never the alternate screen
+  }
+}
+
+// A view on a terminal whose size the test sets, and what it shows.
+struct Sized {
+  TerminalSize size;
+  Screen screen;
+  TerminalView view{[this] { return size; }};
+  FakeTerminal term;
+  explicit Sized(TerminalSize start) : size(start) {
+    resize_to(start);
+    view.attach(screen);
+    term.feed(view.kept());
+  }
+  void resize_to(TerminalSize to) {
+    size = to;
+    term.rows = to.rows;
+    term.cols = to.cols;
+  }
+  std::string present() {
+    view.clear_kept();
+    view.present(screen);
+    const std::string out = view.kept();
+    term.feed(out);
+    return out;
+  }
+  void number_the_rows() {
+    for (int r = 1; r <= 25; ++r) {
+      screen.locate(r, 1);
+      screen.set_colour(r % 16);
+      screen.write("row " + std::to_string(r));
+    }
+  }
+};
+
+TEST(TerminalViewSizeTest, ShortTerminalShowsTheRowsThatHoldTheCursor) {
+  struct Case {
+    int cursor_row;
+    int top;  // the model row on the terminal's first row
+  };
+  // Down to the bottom and back: the window follows the cursor both ways.
+  const Case cases[] = {{1, 1}, {24, 1}, {25, 2}, {12, 1}, {25, 2}};
+  Sized d({80, 24});
+  d.number_the_rows();
+  for (const Case& c : cases) {
+    d.screen.locate(c.cursor_row, 7);
+    d.screen.write("?");
+    d.present();
+    d.term.expect_shows(d.screen, c.top);
+  }
+  EXPECT_TRUE(contains(d.term.text(24), "row 25?"));
+  EXPECT_TRUE(contains(d.term.text(1), "row 2"));
+
+  // The shell goes on below the last row the terminal has.
+  d.view.clear_kept();
+  d.view.finish(d.screen);
+  const std::string out = d.view.kept();
+  EXPECT_EQ(out.substr(out.size() - 9), "\x1b[24;1H\r\n");
+}
+
+TEST(TerminalViewSizeTest, NarrowTerminalShowsANoticeUntilItIsWidened) {
+  Sized d({60, 20});
+  d.screen.write("SETTINGS");
+  d.screen.newline();
+  d.screen.write("Callsign of BBS ? ");
+  d.present();
+  d.screen.write("N0CALL");  // answers still go into the model
+  d.present();
+  const std::string shown = d.term.all_text();
+  EXPECT_FALSE(contains(shown, "SETTINGS"));
+  EXPECT_FALSE(contains(shown, "N0CALL"));
+  std::string notice;
+  for (int r = 1; r <= 20; ++r) {
+    std::string line = d.term.text(r);
+    line.erase(line.find_last_not_of(' ') + 1);
+    if (line.empty()) continue;
+    const std::size_t indent = line.find_first_not_of(' ');
+    // Centred: the blanks either side differ by one at most.
+    const std::size_t right = 60 - line.size();
+    EXPECT_LE(right > indent ? right - indent : indent - right, 1u) << line;
+    notice += line.substr(indent) + " ";
+  }
+  EXPECT_TRUE(contains(notice, "at least 80 columns; this one has 60.")) << notice;
+
+  // Widened while the program waits: the whole screen, without a key.
+  d.resize_to({80, 25});
+  d.present();
+  d.term.expect_shows(d.screen);
+  EXPECT_FALSE(contains(d.term.all_text(), "columns"));
+}
+
+TEST(TerminalViewSizeTest, EverySizeChangeRedrawsFromTheModel) {
+  Sized d({80, 25});
+  d.number_the_rows();
+  d.present();
+  const TerminalSize sizes[] = {{100, 40}, {80, 24}, {40, 10}, {120, 25}};
+  for (const TerminalSize& to : sizes) {
+    d.resize_to(to);
+    const std::string out = d.present();  // nothing changed in the model
+    EXPECT_TRUE(contains(out, "\x1b[2J")) << to.cols << "x" << to.rows;
+    if (to.cols >= 80) {
+      EXPECT_EQ(without_sequences(out).size(), 80u * std::size_t(std::min(to.rows, 25)));
+      d.term.expect_shows(d.screen, std::max(1, d.screen.row() - to.rows + 1));
+    }
+  }
+  EXPECT_EQ(d.present(), "");  // the same size again: nothing to send
+}
+
+TEST(TerminalViewSizeTest, AtFullSizeOrLargerTheBytesAreThoseOfTheFixedScreen) {
+  auto run = [](TerminalView& view) {
+    Screen screen;
+    view.attach(screen);
+    for (int i = 0; i < 30; ++i) {
+      screen.set_colour(i);
+      screen.write("line " + std::to_string(i));
+      screen.newline();
+      view.present(screen);
+    }
+    view.finish(screen);
+    return view.kept();
+  };
+  TerminalView fixed;
+  const std::string expected = run(fixed);
+  for (const TerminalSize size : {TerminalSize{80, 25}, TerminalSize{132, 50}}) {
+    TerminalView sized([size] { return size; });
+    EXPECT_EQ(run(sized), expected) << size.cols << "x" << size.rows;
+  }
+}
+
+TEST(TerminalViewSizeTest, NoticeIsWrappedToTheWidth) {
+  for (const int cols : {79, 60, 30, 12, 5, 1}) {
+    const auto lines = narrow_notice(cols);
+    ASSERT_FALSE(lines.empty());
+    std::string joined;
+    for (const auto& line : lines) {
+      EXPECT_LE(line.size(), std::size_t(cols)) << cols << ": " << line;
+      EXPECT_FALSE(line.empty());
+      joined += line;
+    }
+    // Only the blanks where a line breaks go; every other character stays.
+    std::erase(joined, ' ');
+    EXPECT_TRUE(contains(joined, "thisonehas" + std::to_string(cols) + ".Widen")) << joined;
+    EXPECT_TRUE(joined.ends_with("plaintranscript.")) << joined;
   }
 }
 
