@@ -13,6 +13,8 @@
 namespace platform {
 namespace {
 
+using testing::contains;
+
 // The sequences the view builds: CSI with digits, ';', '?' and a final letter.
 const std::regex our_sequence("\x1b\\[[0-9;?]*[A-Za-z]");
 
