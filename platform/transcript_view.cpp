@@ -25,9 +25,27 @@ void TranscriptView::print_rows_in_use(const Screen& screen) {
 }
 
 void TranscriptView::print_row(const std::array<Cell, 80>& row) {
-  const int n = used_length(row);
-  for (int c = 0; c < n; ++c) out_.append(glyph(row[c].ch));
-  out_.append('\n');
+  // One pass: every cell goes into the buffer, and the end of the last
+  // non-blank one marks where the row's text stops.
+  std::array<char, Screen::cols * 3 + 1> buf;
+  std::size_t size = 0;
+  std::size_t used = 0;
+  for (const Cell& cell : row) {
+    const unsigned char ch = cell.ch;
+    if (ch > ' ' && ch < 127) {
+      buf[size++] = static_cast<char>(ch);
+      used = size;
+    } else if (blank(cell)) {
+      buf[size++] = ' ';
+    } else {
+      const std::string_view g = glyph(ch);
+      g.copy(buf.data() + size, g.size());
+      size += g.size();
+      used = size;
+    }
+  }
+  buf[used++] = '\n';
+  out_.append(std::string_view(buf.data(), used));
 }
 
 }  // namespace platform
