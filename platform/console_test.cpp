@@ -74,10 +74,11 @@ TEST(TranscriptTest, DataBytesBecomeGlyphsNeverControlBytes) {
 TEST(TranscriptTest, RandomRowsMatchTheGlyphPerCellRule) {
   std::mt19937 rng(11);
   const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-  // Blanks and never-written cells are common at row ends; weight them.
+  // Blanks and never-written cells are common at row ends, and plain text
+  // runs within rows; weight them.
   const auto random_byte = [&] {
     const int k = pick(0, 9);
-    return static_cast<char>(k < 3 ? ' ' : k < 4 ? 0 : pick(0, 255));
+    return static_cast<char>(k < 3 ? ' ' : k < 4 ? 0 : k < 7 ? pick(33, 126) : pick(0, 255));
   };
   for (int round = 0; round < 50; ++round) {
     Screen screen;
