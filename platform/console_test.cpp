@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <random>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/failure.h"
 #include "platform/keyboard.h"
+#include "platform/glyphs.h"
 #include "platform/transcript_view.h"
+#include "platform/used_cells.h"
 
 namespace platform {
 namespace {
@@ -64,6 +68,39 @@ TEST(TranscriptTest, DataBytesBecomeGlyphsNeverControlBytes) {
     for (unsigned char b : out) {
       EXPECT_TRUE(b == '\n' || (b >= 32 && b != 127)) << "byte " << int(b);
     }
+  }
+}
+
+TEST(TranscriptTest, RandomRowsMatchTheGlyphPerCellRule) {
+  std::mt19937 rng(11);
+  const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  // Blanks and never-written cells are common at row ends, and plain text
+  // runs within rows; weight them.
+  const auto random_byte = [&] {
+    const int k = pick(0, 9);
+    return static_cast<char>(k < 3 ? ' ' : k < 4 ? 0 : k < 7 ? pick(33, 126) : pick(0, 255));
+  };
+  for (int round = 0; round < 50; ++round) {
+    Screen screen;
+    TranscriptView view;
+    view.attach(screen);
+    std::string want;
+    const auto plain_row = [&](const std::array<Cell, 80>& row) {
+      for (int c = 0; c < used_length(row); ++c) want += glyph(row[static_cast<std::size_t>(c)].ch);
+      want += '\n';
+    };
+    for (int line = 0; line < 60; ++line) {
+      // Kept within the row, so the only scroll is the line end's.
+      screen.locate(screen.row(), pick(1, 80));
+      std::string text(static_cast<std::size_t>(pick(0, Screen::cols + 1 - screen.col())), ' ');
+      for (char& c : text) c = random_byte();
+      if (screen.row() == Screen::rows) plain_row(screen.row_cells(1));
+      screen.write(text);
+      screen.newline();
+    }
+    for (int r = 1; r <= last_used_row(screen); ++r) plain_row(screen.row_cells(r));
+    view.finish(screen);
+    ASSERT_EQ(view.kept(), want) << "round " << round;
   }
 }
 

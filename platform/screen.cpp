@@ -5,6 +5,7 @@
 namespace platform {
 
 Screen::Screen() {
+  for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<std::uint8_t>(i);
   for (auto& row : cells_) row.fill(Cell{' ', static_cast<std::uint8_t>(colour_)});
 }
 
@@ -24,9 +25,9 @@ void Screen::locate(int row, int col) {
 
 void Screen::scroll_up() {
   const int last = last_scroll_row();
-  if (observer_) observer_->row_scrolled_off(cells_[0]);
-  std::move(cells_.begin() + 1, cells_.begin() + last, cells_.begin());
-  cells_[last - 1].fill(Cell{' ', static_cast<std::uint8_t>(colour_)});
+  if (observer_) observer_->row_scrolled_off(line(1));
+  std::rotate(order_.begin(), order_.begin() + 1, order_.begin() + last);
+  line(last).fill(Cell{' ', static_cast<std::uint8_t>(colour_)});
 }
 
 void Screen::newline() {
@@ -43,17 +44,23 @@ void Screen::newline() {
 
 void Screen::write(std::string_view text) {
   const auto colour = static_cast<std::uint8_t>(colour_);
-  for (char c : text) {
+  // A row's worth at a time: the wrap is decided once per run, not per byte.
+  while (!text.empty()) {
     if (col_ > cols) newline();
-    cells_[row_ - 1][col_ - 1] = Cell{static_cast<std::uint8_t>(c), colour};
-    ++col_;
+    const auto room = static_cast<std::size_t>(cols - col_ + 1);
+    const std::size_t n = std::min(room, text.size());
+    Cell* out = line(row_).data() + (col_ - 1);
+    for (std::size_t i = 0; i < n; ++i) out[i] = Cell{static_cast<std::uint8_t>(text[i]), colour};
+    col_ += static_cast<int>(n);
+    text.remove_prefix(n);
   }
   ++version_;
 }
 
 std::string Screen::row_text(int row) const {
+  const auto& cells = row_cells(row);
   std::string out(cols, ' ');
-  for (int c = 0; c < cols; ++c) out[c] = static_cast<char>(cells_[row - 1][c].ch);
+  for (std::size_t c = 0; c < cells.size(); ++c) out[c] = static_cast<char>(cells[c].ch);
   return out;
 }
 

@@ -59,10 +59,10 @@ class Screen {
   void set_scroll_region(ScrollRegion region) { region_ = region; }
   ScrollRegion scroll_region() const { return region_; }
 
-  const Cell& at(int row, int col) const { return cells_[row - 1][col - 1]; }
+  const Cell& at(int row, int col) const { return row_cells(row)[col - 1]; }
   // The characters of a row, all 80 of them (trailing blanks kept).
   std::string row_text(int row) const;
-  const std::array<Cell, 80>& row_cells(int row) const { return cells_[row - 1]; }
+  const std::array<Cell, 80>& row_cells(int row) const { return cells_[order_[row - 1]]; }
 
   void set_observer(ScreenObserver* observer) { observer_ = observer; }
 
@@ -73,7 +73,12 @@ class Screen {
   void scroll_up();
   int last_scroll_row() const { return region_ == ScrollRegion::whole ? rows : rows - 1; }
 
+  std::array<Cell, 80>& line(int row) { return cells_[order_[row - 1]]; }
+
+  // Rows are stored out of order: a scroll rotates `order_` (screen row ->
+  // stored row) instead of moving every row's cells up by one.
   std::array<std::array<Cell, 80>, 25> cells_{};
+  std::array<std::uint8_t, 25> order_{};
   int row_ = 1;
   int col_ = 1;
   int colour_ = 7;

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -116,6 +120,106 @@ TEST(ScreenTest, ClearBlanksInTheCurrentColourAndTellsTheObserverFirst) {
   EXPECT_EQ(s.col(), 1);
   s.set_colour(99);
   EXPECT_EQ(s.colour(), 99 & 31);
+}
+
+// The plain rules, cell by cell: every scroll moves the rows above up.
+struct PlainScreen {
+  std::array<std::array<Cell, 80>, 25> cells{};
+  int row = 1, col = 1, colour = 7;
+  bool keep_last = false;
+  std::vector<std::array<Cell, 80>> gone;
+
+  PlainScreen() { blank_all(); }
+  void blank_all() {
+    for (auto& r : cells) r.fill(Cell{' ', static_cast<std::uint8_t>(colour)});
+  }
+  void newline() {
+    col = 1;
+    const int last = keep_last ? 24 : 25;
+    if (row == last) {
+      gone.push_back(cells[0]);
+      for (int r = 1; r < last; ++r) cells[r - 1] = cells[r];
+      cells[last - 1].fill(Cell{' ', static_cast<std::uint8_t>(colour)});
+    } else if (row < 25) {
+      ++row;
+    }
+  }
+  void write(std::string_view text) {
+    for (char c : text) {
+      if (col > 80) newline();
+      cells[row - 1][col - 1] =
+          Cell{static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(colour)};
+      ++col;
+    }
+  }
+};
+
+struct RowKeeper : ScreenObserver {
+  std::vector<std::array<Cell, 80>> gone;
+  void row_scrolled_off(const std::array<Cell, 80>& row) override { gone.push_back(row); }
+  void before_clear(const Screen&) override {}
+};
+
+TEST(ScreenTest, RandomWorkMatchesThePlainCellByCellRules) {
+  std::mt19937 rng(7);
+  const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  for (int round = 0; round < 20; ++round) {
+    Screen s;
+    RowKeeper kept;
+    s.set_observer(&kept);
+    PlainScreen plain;
+    for (int step = 0; step < 400; ++step) {
+      switch (pick(0, 9)) {
+        case 0:
+          s.locate(pick(0, 26), pick(0, 82));
+          plain.row = s.row();
+          plain.col = s.col();
+          break;
+        case 1: {
+          const bool keep = pick(0, 1) == 1;
+          s.set_scroll_region(keep ? ScrollRegion::keep_last_row : ScrollRegion::whole);
+          plain.keep_last = keep;
+          break;
+        }
+        case 2:
+          s.set_colour(pick(0, 31));
+          plain.colour = s.colour();
+          break;
+        case 3:
+          if (pick(0, 9) == 0) {
+            s.clear();
+            plain.blank_all();
+            plain.row = plain.col = 1;
+            break;
+          }
+          [[fallthrough]];
+        case 4:
+          s.newline();
+          plain.newline();
+          break;
+        default: {
+          std::string text(static_cast<std::size_t>(pick(0, 200)), ' ');
+          for (char& c : text) c = static_cast<char>(pick(0, 255));
+          s.write(text);
+          plain.write(text);
+          break;
+        }
+      }
+      ASSERT_EQ(s.row(), plain.row);
+      ASSERT_EQ(s.col(), plain.col);
+    }
+    for (int r = 1; r <= 25; ++r) {
+      const auto& want = plain.cells[static_cast<std::size_t>(r - 1)];
+      ASSERT_EQ(s.row_cells(r), want) << "row " << r;
+      std::string text;
+      for (const Cell& c : want) text.push_back(static_cast<char>(c.ch));
+      ASSERT_EQ(s.row_text(r), text);
+      for (int c = 1; c <= 80; ++c) {
+        ASSERT_EQ(s.at(r, c), want[static_cast<std::size_t>(c - 1)]);
+      }
+    }
+    ASSERT_EQ(kept.gone, plain.gone);
+  }
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 namespace traffic {
 
-std::optional<std::size_t> cell_index(float value, std::size_t size) {
+std::optional<std::size_t> cell_index_rounded(float value, std::size_t size) {
   // The range test comes first, so the rounding below cannot overflow; NaN
   // fails it.
   if (!(value > -1.0f && value < static_cast<float>(size) + 1.0f)) return std::nullopt;

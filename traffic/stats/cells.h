@@ -9,9 +9,19 @@
 
 namespace traffic {
 
+// The rounding rule for values that are not whole or are out of range.
+std::optional<std::size_t> cell_index_rounded(float value, std::size_t size);
+
 // The index 0..size-1 that `value` rounds to, or none; defined for every
-// float, NaN and infinities included.
-std::optional<std::size_t> cell_index(float value, std::size_t size);
+// float, NaN and infinities included. Inline: several cells are counted on
+// every connect and close, nearly always with whole numbers in range.
+inline std::optional<std::size_t> cell_index(float value, std::size_t size) {
+  if (value >= 0.0f && value < static_cast<float>(size)) {
+    const auto whole = static_cast<std::size_t>(value);
+    if (static_cast<float>(whole) == value) return whole;
+  }
+  return cell_index_rounded(value, size);
+}
 
 template <std::size_t N>
 float* cell(std::array<float, N>& table, float index) {

@@ -4,6 +4,9 @@
 
 #include <limits>
 #include <optional>
+#include <random>
+
+#include "traffic/text/conversions.h"
 
 namespace traffic {
 namespace {
@@ -36,6 +39,25 @@ TEST(CellsTest, IndexRoundsHalfToEvenAndIsTotal) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
     EXPECT_EQ(cell_index(c.value, 32), c.index);
+  }
+}
+
+TEST(CellsTest, IndexOfWholeNumbersMatchesThePlainRoundingRule) {
+  // The rule without any shortcut: range, then rounding half to even.
+  const auto plain = [](float value, std::size_t size) -> std::optional<std::size_t> {
+    if (!(value > -1.0f && value < static_cast<float>(size) + 1.0f)) return std::nullopt;
+    const int i = round_to_int16(value);
+    if (i < 0 || static_cast<std::size_t>(i) >= size) return std::nullopt;
+    return static_cast<std::size_t>(i);
+  };
+  std::mt19937 rng(5);
+  std::uniform_int_distribution<int> whole(-3, 40);
+  std::uniform_int_distribution<int> quarter(0, 3);
+  for (int i = 0; i < 20000; ++i) {
+    const std::size_t size = i % 2 == 0 ? 32 : 5;
+    const float value = static_cast<float>(whole(rng)) + static_cast<float>(quarter(rng)) * 0.25f;
+    SCOPED_TRACE(value);
+    ASSERT_EQ(cell_index(value, size), plain(value, size));
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "traffic/stats/handlers.h"
 #include "traffic/stats/line_fields.h"
+#include "traffic/text/number_format.h"
 #include "traffic/text/text_ops.h"
 
 namespace traffic {
@@ -83,10 +84,7 @@ CodeKind code_kind(std::string_view line, std::size_t at) {
 }
 
 [[gnu::cold]] void write_undecoded(TextOutput& out, float line_number, std::string_view code) {
-  out.text("FUNCTION ERROR IN LINE");
-  out.number(line_number);
-  out.text("WAS UNABLE TO DECODE=");
-  out.text(code);
+  out.texts({"FUNCTION ERROR IN LINE", format_number(line_number), "WAS UNABLE TO DECODE=", code});
   out.line_end();
 }
 

@@ -41,12 +41,19 @@ void UserIndex::mark(int row, float task, bool on) {
   std::uint64_t& word = task_rows_[static_cast<std::size_t>(v)][bit / 64];
   const std::uint64_t mask = std::uint64_t{1} << (bit % 64);
   word = on ? (word | mask) : (word & ~mask);
+  // Only a set below the lowest or a clear of the lowest moves it; the
+  // bits are searched again only for the clear.
+  int& lowest = lowest_[static_cast<std::size_t>(v)];
+  if (on) {
+    if (lowest == 0 || row < lowest) lowest = row;
+    return;
+  }
+  if (row != lowest) return;
   const auto& value_rows = task_rows_[static_cast<std::size_t>(v)];
-  int lowest = 0;
+  lowest = 0;
   for (std::size_t w = 0; w < words && lowest == 0; ++w) {
     if (value_rows[w] != 0) lowest = static_cast<int>(w * 64 + std::countr_zero(value_rows[w])) + 1;
   }
-  lowest_[static_cast<std::size_t>(v)] = lowest;
 }
 
 void UserIndex::rebuild(Rows users, int rows) {

@@ -1,5 +1,6 @@
 #include "traffic/text/text_output.h"
 
+#include <array>
 #include <climits>
 #include <string>
 
@@ -30,6 +31,23 @@ void TextOutput::text(std::string_view s) {
   put(s);
 }
 
+void TextOutput::texts(std::initializer_list<std::string_view> items) {
+  // No item moves when the last one still ends within the line: each
+  // column counts at most one per byte.
+  std::array<char, 256> joined;
+  std::size_t total = 0;
+  for (const std::string_view s : items) total += s.size();
+  const int w = width();
+  if (total <= joined.size() &&
+      (w == 0 || static_cast<long long>(column()) + static_cast<long long>(total) <= w)) {
+    std::size_t at = 0;
+    for (const std::string_view s : items) at += s.copy(joined.data() + at, s.size());
+    put(std::string_view(joined.data(), total));
+    return;
+  }
+  for (const std::string_view s : items) text(s);
+}
+
 void TextOutput::number(float value) { text(format_number(value)); }
 
 void TextOutput::long_number(std::int32_t value) { text(format_long(value)); }
@@ -46,7 +64,13 @@ void TextOutput::tab(int n) {
     put_line_end();
     blanks = target;
   }
-  if (blanks > 0) put(std::string(static_cast<std::size_t>(blanks), ' '));
+  // Fewer blanks than the widest tab target, 254.
+  static constexpr std::array<char, file_tab_width> spaces = [] {
+    std::array<char, file_tab_width> a{};
+    a.fill(' ');
+    return a;
+  }();
+  if (blanks > 0) put(std::string_view(spaces.data(), static_cast<std::size_t>(blanks)));
 }
 
 void TextOutput::line_end() { put_line_end(); }

@@ -5,6 +5,7 @@
 // field and the blanks of a tab never move.
 
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 
 #include "platform/byte_sink.h"
@@ -19,7 +20,9 @@ class TextOutput {
   int column() const { return column_impl(); }  // 0 at the start of a line
   virtual int width() const = 0;                // 80, 130, or 0 (no limit)
 
-  void text(std::string_view s);                      // a text item
+  void text(std::string_view s);  // a text item
+  // Text items in a row: one write when they all fit in the room left.
+  void texts(std::initializer_list<std::string_view> items);
   void number(float value);                           // plain number form
   void long_number(std::int32_t value);               // long form
   void field(std::string_view pattern, float value);  // "#" pattern; never moved

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "platform/byte_sink.h"
@@ -77,6 +78,52 @@ TEST(TextOutput, ItemMovesWhenLongerThanRoomLeft) {
   file.long_number(-42);
   EXPECT_EQ(file_sink.data, std::string(500, 'x') + "-42 ");
   EXPECT_EQ(file.column(), 504);
+}
+
+TEST(TextOutput, ItemsInARowMatchOneItemAtATime) {
+  // Printable bytes mostly, with the printer's CR, backspace and bell.
+  std::mt19937 rng(3);
+  const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  const auto random_text = [&] {
+    std::string t(static_cast<std::size_t>(pick(0, pick(0, 1) ? 12 : 140)), ' ');
+    for (char& c : t) {
+      const int k = pick(0, 30);
+      c = k == 0 ? '\r' : k == 1 ? '\b' : k == 2 ? '\x07' : static_cast<char>(pick(32, 255));
+    }
+    return t;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    const std::string lead = random_text();
+    const std::string a = random_text(), b = random_text(), c = random_text();
+    const auto run = [&](TextOutput& out, bool together) {
+      out.text(lead);
+      if (together) {
+        out.texts({a, b, c});
+      } else {
+        out.text(a), out.text(b), out.text(c);
+      }
+      out.text("|");
+    };
+    RecordingSink one_sink, all_sink;
+    PrinterOutput one_printer(one_sink), all_printer(all_sink);
+    run(one_printer, false), run(all_printer, true);
+    ASSERT_EQ(all_sink.data, one_sink.data) << round;
+    ASSERT_EQ(all_sink.lines_done, one_sink.lines_done) << round;
+
+    RecordingSink one_file_sink, all_file_sink;
+    FileOutput one_file(one_file_sink), all_file(all_file_sink);
+    run(one_file, false), run(all_file, true);
+    ASSERT_EQ(all_file_sink.data, one_file_sink.data) << round;
+
+    platform::Screen one_screen, all_screen;
+    ScreenOutput one_out(one_screen), all_out(all_screen);
+    run(one_out, false), run(all_out, true);
+    for (int r = 1; r <= platform::Screen::rows; ++r) {
+      ASSERT_EQ(all_screen.row_text(r), one_screen.row_text(r)) << round << " row " << r;
+    }
+    ASSERT_EQ(all_screen.row(), one_screen.row()) << round;
+    ASSERT_EQ(all_screen.col(), one_screen.col()) << round;
+  }
 }
 
 TEST(ScreenOutput, NumberMovesWhenRoomIsShort) {
