@@ -88,29 +88,36 @@ CodeKind code_kind(std::string_view line, std::size_t at) {
   out.line_end();
 }
 
-}  // namespace
+// One more command for the row. A walk from row 1 would have set the search
+// colour at every row before the one found; nothing is written in between,
+// so setting it once here leaves the same colour.
+inline void count_command(TrafficStats& stats, ErrorList& errors, int row, CodeKind kind,
+                          std::string_view line) {
+  UserRecord& user = stats.user(row);
+  const Counter counter = counters[kind];
+  user.*counter = user.*counter + 1.0f;
+  if (kind == forwarded) count_forward(stats, line);
+  if (row != 1 && stats.user_index.rows() > 0) errors.set_colour(colour_task_search);
+}
 
-// Every command line, the bulk of a log, comes here: a counted command of a
-// task digit that a row holds is the common case, so the errors, forwards
-// and task numbers that are not one digit are written out of its way.
-void on_task_line(TrafficStats& stats, ErrorList& errors, std::string_view line, float line_number,
-                  int colon_position) {
+// Every case of a command line: task numbers that are not one digit, a task
+// no row holds, codes that count nothing, forwards.
+[[gnu::noinline]] void on_any_task_line(TrafficStats& stats, ErrorList& errors,
+                                        std::string_view line, float line_number,
+                                        int colon_position) {
   float task = 0;
   int row = 0;
   if (const unsigned digit =
           line.size() >= 12 ? static_cast<unsigned char>(line[11]) - unsigned{'0'} : 10u;
-      digit <= 9) [[likely]] {
+      digit <= 9) {
     task = static_cast<float>(digit);
     row = stats.user_index.first_with_task_value(static_cast<int>(digit));
   } else {
     task = column_number(line, 12, 1);
     row = first_user_with_task(stats, task);
   }
-  // A walk from row 1 would have set this colour at every row that does not
-  // match; nothing is written in between, so setting it once at the end
-  // leaves the same colour.
   const bool searched = row != 1 && stats.user_index.rows() > 0;
-  if (row == 0) [[unlikely]] {
+  if (row == 0) {
     if (searched) errors.set_colour(colour_task_search);
     write_task_not_found(errors.out(), task, line_number, line);
     return;
@@ -120,16 +127,32 @@ void on_task_line(TrafficStats& stats, ErrorList& errors, std::string_view line,
   const int code_column =
       colon_position >= 1 ? colon_position + 1 : static_cast<int>(line.size()) + 1;
   const CodeKind kind = code_kind(line, static_cast<std::size_t>(code_column - 1));
-  if (kind == none) [[unlikely]] {
+  if (kind == none) {
     if (searched) errors.set_colour(colour_task_search);
     write_undecoded(errors.out(), line_number, mid(line, code_column, 1));
     return;
   }
-  UserRecord& user = stats.user(row);
-  const Counter counter = counters[kind];
-  user.*counter = user.*counter + 1.0f;
-  if (kind == forwarded) count_forward(stats, line);
-  if (searched) errors.set_colour(colour_task_search);
+  count_command(stats, errors, row, kind, line);
+}
+
+}  // namespace
+
+// Most lines of a log are counted commands of a task digit that a row
+// holds: they are counted here and everything else goes the long way, so
+// the common case stays small.
+void on_task_line(TrafficStats& stats, ErrorList& errors, std::string_view line, float line_number,
+                  int colon_position) {
+  if (line.size() >= 12 && colon_position >= 1) {
+    if (const unsigned digit = static_cast<unsigned char>(line[11]) - unsigned{'0'}; digit <= 9) {
+      const int row = stats.user_index.first_with_task_value(static_cast<int>(digit));
+      const CodeKind kind = code_kind(line, static_cast<std::size_t>(colon_position));
+      if (row != 0 && kind != none && kind != forwarded) {
+        count_command(stats, errors, row, kind, line);
+        return;
+      }
+    }
+  }
+  on_any_task_line(stats, errors, line, line_number, colon_position);
 }
 
 }  // namespace traffic
