@@ -57,5 +57,59 @@ TEST(LogDataRunTest, ControlBytesFromDataPrintAsFullStops) {
   for (const std::string& line : crlf_lines(printed)) EXPECT_LE(line.size(), 130u) << line;
 }
 
+int current_year() {
+  const auto now = std::chrono::system_clock::now();
+  return static_cast<int>(
+      std::chrono::year_month_day(std::chrono::floor<std::chrono::days>(now)).year());
+}
+
+std::string two_digit(int year) {
+  const int n = ((year % 100) + 100) % 100;
+  return std::string(1, static_cast<char>('0' + n / 10)) + static_cast<char>('0' + n % 10);
+}
+
+TEST(LogDataRunTest, HeadingYearIsTheLatestNotAfterThisYear) {
+  const int now = current_year();
+  struct Case {
+    std::string year_text;
+    std::string heading;
+  };
+  const Case cases[] = {
+      {two_digit(now), std::to_string(now)},
+      {two_digit(now - 1), std::to_string(now - 1)},
+      {two_digit(now + 1), std::to_string(now - 99)},
+      {"A8", "19A8"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.year_text);
+    TestDir dir;
+    dir.write("TRAFFIC.DAT", settings_printer);
+    dir.write("LOG.KV", crlf({c.year_text + "0601 0000 BEGIN", c.year_text + "0701 0000 END"}));
+    const auto o = run_traffic(dir, "\n");
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_TRUE(contains(dir.read("LPT1"), "For the Month of June " + c.heading + "\r\n"));
+  }
+}
+
+TEST(LogDataRunTest, FebruaryHasTheDaysOfTheLogsYear) {
+  const struct {
+    const char* year;
+    bool leap;
+  } cases[] = {{"88", true}, {"00", true}, {"89", false}, {"90", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.year);
+    const std::string y = c.year;
+    TestDir dir;
+    dir.write("TRAFFIC.DAT", settings_printer);
+    dir.write("LOG.KV", crlf({y + "0201 01243  3CONNECTED on 0 K0JF",
+                              y + "0201 01263  3DISCONNECTED on 0 K0JF", y + "0301 0000 BEGIN"}));
+    const auto o = run_traffic(dir, "\n");
+    ASSERT_EQ(o.status, 0) << o.err;
+    const std::string printed = dir.read("LPT1");
+    EXPECT_EQ(contains(printed, "\r\n29  .  ."), c.leap);
+    EXPECT_TRUE(contains(printed, "\r\n28  .  ."));
+  }
+}
+
 }  // namespace
 }  // namespace traffic

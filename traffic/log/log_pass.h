@@ -71,7 +71,7 @@ void run_log_pass(Source& source, Handlers& handlers, PassContext& ctx) {
     stats.last_stamp = stats.first_stamp;
     stats.report_month = field_number(first, 3, 2);
     stats.table_month = stats.report_month;
-    stats.year_text.assign(left(first, 2));
+    set_log_year(stats, left(first, 2));
     stats.lines_read = 1;
   }
   KeepLastRow keep_last_row(ctx.screen);
