@@ -111,5 +111,50 @@ TEST(LogDataRunTest, FebruaryHasTheDaysOfTheLogsYear) {
   }
 }
 
+// A line that is not dated never ends the month: it is a log error, and the
+// lines after it are read and archived with the month.
+TEST(LogDataRunTest, OnlyADatedLineEndsTheMonth) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> month;  // the broken line third
+    std::string archive;
+    std::vector<std::string> next;
+  };
+  const Case cases[] = {
+      {"letters in a June log",
+       {"880601 01243  3CONNECTED on 0 K0JF", "880601 01263  3DISCONNECTED on 0 K0JF",
+        "ab07 stray text", "880602 01243  3CONNECTED on 0 W1AW",
+        "880602 01263  3DISCONNECTED on 0 W1AW"},
+       "LOG.806",
+       {"880701 0000 BEGIN", "880702 0000 END"}},
+      {"cut short in a December log",
+       {"881201 01243  3CONNECTED on 0 K0JF", "881201 01263  3DISCONNECTED on 0 K0JF", "991",
+        "881202 01243  3CONNECTED on 0 W1AW", "881202 01263  3DISCONNECTED on 0 W1AW"},
+       "LOG.812",
+       {"890101 0000 BEGIN"}},
+      {"a blank in the date",
+       {"880601 01243  3CONNECTED on 0 K0JF", "880601 01263  3DISCONNECTED on 0 K0JF",
+        "88071 0000 BEGIN", "880602 01243  3CONNECTED on 0 W1AW",
+        "880602 01263  3DISCONNECTED on 0 W1AW"},
+       "LOG.806",
+       {"880701 0000 BEGIN"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestDir dir;
+    dir.write("TRAFFIC.DAT", settings_removal);
+    std::vector<std::string> all = c.month;
+    all.insert(all.end(), c.next.begin(), c.next.end());
+    dir.write("LOG.KV", crlf(all));
+    const auto o = run_traffic(dir, "\n");
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_TRUE(contains(o.out, "DATA CORRUPTED IN LINE 3"));
+    EXPECT_TRUE(contains(o.out, c.month[2]));
+    EXPECT_TRUE(contains(dir.read("TRAFFIC." + c.archive.substr(4)), "W1AW"));
+    EXPECT_EQ(dir.read(c.archive), crlf(c.month));
+    EXPECT_EQ(dir.read("LOG.KV"), crlf(c.next));
+  }
+}
+
 }  // namespace
 }  // namespace traffic

@@ -92,7 +92,7 @@ void run_log_pass(Source& source, Handlers& handlers, PassContext& ctx) {
     if (order < 0) {
       ctx.errors.write_error_entry("TIMING ERROR IN LINE", stats.lines_read, line);
     }
-    if (line_month(line) == following_month) break;
+    if (starts_month(line, following_month)) break;
     // Most lines share the stamp of the line before.
     if (order != 0) stats.last_stamp.assign(stamp);
     dispatch_line(line, stats.lines_read, handlers, ctx);

@@ -110,7 +110,7 @@ void prune_log(platform::Screen& screen, std::string_view log_file_name,
         count.show(screen, progress_row, progress_count_col, n);
         if (context.progress) context.progress();
       }
-      if (archiving && line_month(line) == next_month) {
+      if (archiving && starts_month(line, next_month)) {
         output->close();
         target = log_name;
         // Only a name nobody holds: the old log went to "LOG.BAK", so
