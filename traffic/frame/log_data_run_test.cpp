@@ -22,6 +22,12 @@ const char* const settings_removal = "N0CALL\r\nLOG.KV\r\n-1 \r\n 1 \r\n";
 
 std::string crlf(const std::vector<std::string>& lines) { return testing::crlf_text(lines); }
 
+std::string lf(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const auto& l : lines) text += l + "\n";
+  return text;
+}
+
 // Bytes a terminal or a printer would act on; the layout's own line ends and
 // form feeds are left out.
 std::string control_bytes_in(const std::string& text) {
@@ -154,6 +160,46 @@ TEST(LogDataRunTest, OnlyADatedLineEndsTheMonth) {
     EXPECT_EQ(dir.read(c.archive), crlf(c.month));
     EXPECT_EQ(dir.read("LOG.KV"), crlf(c.next));
   }
+}
+
+// A log through a Unix tool gives the same report as the one the BBS wrote,
+// and its month is moved out with the line ends it had.
+TEST(LogDataRunTest, LogWithUnixLineEndsReadsLineByLine) {
+  const std::vector<std::string> june = {
+      "880601 01243  3CONNECTED on 0 K0JF", "880601 01263   K0JF     :R 5659",
+      "880601 01263  3DISCONNECTED on 0 K0JF", "880602 01243  3CONNECTED on 0 W1AW",
+      "880602 01263  3DISCONNECTED on 0 W1AW"};
+  const std::vector<std::string> july = {"880701 0000 BEGIN", "880702 0000 END"};
+  std::vector<std::string> all = june;
+  all.insert(all.end(), july.begin(), july.end());
+
+  TestDir bbs;
+  bbs.write("TRAFFIC.DAT", settings_removal);
+  bbs.write("LOG.KV", crlf(all));
+  ASSERT_EQ(run_traffic(bbs, "\n").status, 0);
+
+  TestDir unix_tool;
+  unix_tool.write("TRAFFIC.DAT", "N0CALL\nLOG.KV\n-1 \n 1 \n");
+  unix_tool.write("LOG.KV", lf(all));
+  const auto o = run_traffic(unix_tool, "\n");
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_TRUE(contains(o.out, "BBS Station call:  N0CALL"));
+  EXPECT_EQ(unix_tool.read("TRAFFIC.806"), bbs.read("TRAFFIC.806"));
+  EXPECT_EQ(unix_tool.read("LOG.806"), lf(june));
+  EXPECT_EQ(unix_tool.read("LOG.KV"), lf(july));
+  EXPECT_EQ(unix_tool.read("LOG.BAK"), lf(all));
+}
+
+// A CR LF log keeps a lone LF inside its line, as before.
+TEST(LogDataRunTest, LoneLineFeedStaysInACrLfLog) {
+  TestDir dir;
+  dir.write("TRAFFIC.DAT", settings_removal);
+  const std::string log = "880601 0000 BEGIN\r\n880601 0001 END\n880701 0000 BEGIN\r\n";
+  dir.write("LOG.KV", log);
+  const auto o = run_traffic(dir, "\n");
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(dir.read("LOG.806"), "880601 0000 BEGIN\r\n880601 0001 END\n880701 0000 BEGIN\r\n");
+  EXPECT_FALSE(dir.exists("LOG.KV"));
 }
 
 }  // namespace
