@@ -231,6 +231,28 @@ TEST(TrafficBinaryTest, BadLinesListedOnThePrinter) {
   EXPECT_FALSE(contains(o.out, "Reading line #"));
 }
 
+// A count of five digits and more is wiped as whole as a short one.
+TEST(TrafficBinaryTest, LongLineCountIsWipedWhole) {
+  for (const int lines : {120, 10'010, 123'450}) {
+    SCOPED_TRACE(lines);
+    std::string log;
+    for (int i = 0; i < lines; ++i) log += "880601 0000 BEGIN\r\n";
+    log += "880701 0000 END\r\n";
+    TestDir dir;
+    dir.write("TRAFFIC.DAT", settings_printer);
+    dir.write("LOG.KV", log);
+    const Outcome o = run_traffic(dir, "\n");
+    ASSERT_EQ(o.status, 0) << o.err;
+    for (const std::string& row : transcript_rows(o.out)) {
+      const auto start = row.find_first_not_of(' ');
+      const bool count_left = start != std::string::npos && start >= 29 &&
+                              row.find_first_not_of("0123456789 ", start) == std::string::npos;
+      EXPECT_FALSE(count_left) << '"' << row << '"';
+    }
+    EXPECT_TRUE(contains(o.out, "DONE."));
+  }
+}
+
 TEST(TrafficBinaryTest, BadLinesListedOnTheScreen) {
   const BadLog b = bad_log();
   TestDir dir;
