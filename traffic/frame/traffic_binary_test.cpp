@@ -68,16 +68,22 @@ TEST(TrafficBinaryTest, FirstRunWritesTheSettingsFileAndReports) {
   EXPECT_TRUE(dir.exists("TRAFFIC.806"));
 }
 
+// Any printer flag but zero suppresses the printer, a negative one too.
 TEST(TrafficBinaryTest, ExistingSettingsNeedOnlyTheConfirmation) {
-  TestDir dir;
-  dir.write("TRAFFIC.DAT", settings_no_printer);
-  dir.write("LOG.KV", small_log());
-  const Outcome o = run_traffic(dir, "\n");
-  EXPECT_EQ(o.status, 0) << o.err;
-  EXPECT_FALSE(dir.exists("LPT1"));
-  EXPECT_TRUE(contains(o.out, "LOG FILE ERRORS"));
-  EXPECT_TRUE(contains(o.out, "DONE."));
-  EXPECT_EQ(dir.read("TRAFFIC.DAT"), settings_no_printer);
+  for (const std::string& settings :
+       {std::string(settings_no_printer), std::string("N0CALL\r\nLOG.KV\r\n 0 \r\n-1 \r\n")}) {
+    SCOPED_TRACE(settings);
+    TestDir dir;
+    dir.write("TRAFFIC.DAT", settings);
+    dir.write("LOG.KV", small_log());
+    const Outcome o = run_traffic(dir, "\n");
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_FALSE(dir.exists("LPT1"));
+    EXPECT_TRUE(contains(o.out, "PRINTER OUTPUT SUPPRESSED"));
+    EXPECT_TRUE(contains(o.out, "LOG FILE ERRORS"));
+    EXPECT_TRUE(contains(o.out, "DONE."));
+    EXPECT_EQ(dir.read("TRAFFIC.DAT"), settings);
+  }
 }
 
 TEST(TrafficBinaryTest, DialogPathsRepeatTheirQuestions) {
