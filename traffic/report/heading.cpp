@@ -1,3 +1,4 @@
+// The report's heading: station, month and year, and the period of the log.
 #include "traffic/report/heading.h"
 
 #include <string>

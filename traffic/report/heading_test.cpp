@@ -1,3 +1,4 @@
+// The report heading's lines, on the printer and in the file.
 #include "traffic/report/heading.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Fields of the settings file, in each form a file may hold them.
 #include "traffic/text/field_reader.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The keyboard question and the answer read from a typed line.
 #include "traffic/text/keyboard_question.h"
 
 #include "platform/console.h"

@@ -1,3 +1,4 @@
+// The line reader against plain rules, at every buffer size.
 #include "traffic/text/line_reader.h"
 
 #include <gtest/gtest.h>

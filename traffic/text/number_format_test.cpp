@@ -1,3 +1,4 @@
+// The number forms: plain, long, and the "#" field.
 #include "traffic/text/number_format.h"
 
 #include "traffic/text/decimal_digits.h"

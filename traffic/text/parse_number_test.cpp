@@ -1,3 +1,4 @@
+// The text-to-number rule.
 #include "traffic/text/parse_number.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The item rules of the screen, the printer and the file.
 #include "traffic/text/text_output.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Columns, moving rules and the bytes of each output.
 #include "traffic/text/text_output.h"
 
 #include <gtest/gtest.h>
