@@ -195,9 +195,8 @@ void FileWriter::write_line(std::string_view text) {
   }
   if (!text.empty()) std::memcpy(buffer_.get() + used_, text.data(), text.size());
   used_ += text.size();
-  buffer_[used_] = '\r';
-  buffer_[used_ + 1] = '\n';
-  used_ += 2;
+  if (!options_.lf_line_ends) buffer_[used_++] = '\r';
+  buffer_[used_++] = '\n';
   line_done();
 }
 

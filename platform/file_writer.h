@@ -32,6 +32,8 @@ struct WriterOptions {
   // otherwise it is lost.
   bool write_on_drop = true;
   std::size_t buffer_size = std::size_t{1} << 16;
+  // write_line ends a line with LF alone, as a Unix tool's file has them.
+  bool lf_line_ends = false;
 
   // Chained at the call: WriterOptions{}.in_whole_lines().buffered(64).
   WriterOptions sparing(std::optional<FileId> id) const {
@@ -52,6 +54,11 @@ struct WriterOptions {
   WriterOptions lost_on_drop() const {
     WriterOptions o = *this;
     o.write_on_drop = false;
+    return o;
+  }
+  WriterOptions ending_lines_in_lf(bool lf) const {
+    WriterOptions o = *this;
+    o.lf_line_ends = lf;
     return o;
   }
   WriterOptions buffered(std::size_t bytes) const {
@@ -83,7 +90,7 @@ class FileWriter final : public ByteSink {
 
   void write(std::string_view bytes) override;
   void line_done() override;
-  // `text`, CR LF and its line end: one copy into the buffer.
+  // `text`, CR LF (or LF) and its line end: one copy into the buffer.
   void write_line(std::string_view text);
   void flush();
   // Writes what is held and closes; an atomic replace is synced, renamed

@@ -36,7 +36,9 @@ Run::Run(platform::Console& c, int computer_year)
 
 Run::~Run() = default;
 
-std::string Run::ask(std::string_view prompt) { return traffic::ask(console, prompt); }
+std::string Run::ask(std::string_view prompt, int* prompt_row) {
+  return traffic::ask(console, prompt, prompt_row);
+}
 
 bool Run::open_log() {
   close_log();

@@ -25,7 +25,7 @@ struct Run {
   Run& operator=(const Run&) = delete;
 
   // The keyboard question on the screen at the cursor.
-  std::string ask(std::string_view prompt);
+  std::string ask(std::string_view prompt, int* prompt_row = nullptr);
   // Opens settings.log_file_name for reading; false when it cannot.
   bool open_log();
   void close_log();

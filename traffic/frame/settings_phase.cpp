@@ -53,11 +53,12 @@ void ask_settings(Run& run) {
 
     out.line_end();
     out.tab(2);
-    s.log_file_name = run.ask("Name of BBS log file (default is LOG.KV)");
+    int question_row = 0;
+    s.log_file_name = run.ask("Name of BBS log file (default is LOG.KV)", &question_row);
     if (s.log_file_name.empty()) {
       s.log_file_name = default_log_name;
-      // Behind the question's "? ", on the row the answer left.
-      screen.locate(screen.row() - 1, 44);
+      // Behind the question's "? ", however far a blank answer ran on.
+      screen.locate(question_row, 44);
       out.text(default_log_name);
       out.line_end();
     }

@@ -172,6 +172,38 @@ TEST(SettingsPhaseTest, DialogRowsOnEachPath) {
   }
 }
 
+// However far the callsign answer or a blank answer (the default) runs on,
+// and when the rows scroll, "LOG.KV" stands behind its own question.
+TEST(SettingsPhaseTest, DefaultLogNameStandsBehindItsQuestion) {
+  const std::string question = "Name of BBS log file (default is LOG.KV)? ";
+  struct Case {
+    std::size_t callsign;
+    std::size_t blanks;
+  };
+  const Case cases[] = {{37, 0}, {38, 0},  {117, 0}, {600, 0},   {6, 37},
+                        {6, 38}, {6, 117}, {6, 118}, {200, 200}, {600, 600}};
+  for (const char* settings_file : {"", "N0CALL\r\nGONE.KV\r\n 0 \r\n 0 \r\n"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(settings_file) + ", callsign of " + std::to_string(c.callsign) +
+                   ", blanks " + std::to_string(c.blanks));
+      TestDir dir;
+      dir.write("LOG.KV", "");
+      if (*settings_file != '\0') dir.write("TRAFFIC.DAT", settings_file);
+      Phase p(std::string(c.callsign, 'C') + "\n" + std::string(c.blanks, ' ') + "\nn\n");
+      EXPECT_FALSE(p.go());
+      int found = 0;
+      for (int row = 1; row <= 25; ++row) {
+        const std::string text = text_at(p.screen(), row, 2);
+        if (text.starts_with(question)) {
+          ++found;
+          EXPECT_EQ(text, question + "LOG.KV") << "row " << row;
+        }
+      }
+      EXPECT_EQ(found, 1);
+    }
+  }
+}
+
 TEST(SettingsPhaseTest, MessagesOfTheFirstRunAndTheMissingLog) {
   {
     TestDir dir;

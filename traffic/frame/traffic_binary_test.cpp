@@ -68,16 +68,22 @@ TEST(TrafficBinaryTest, FirstRunWritesTheSettingsFileAndReports) {
   EXPECT_TRUE(dir.exists("TRAFFIC.806"));
 }
 
+// Any printer flag but zero suppresses the printer, a negative one too.
 TEST(TrafficBinaryTest, ExistingSettingsNeedOnlyTheConfirmation) {
-  TestDir dir;
-  dir.write("TRAFFIC.DAT", settings_no_printer);
-  dir.write("LOG.KV", small_log());
-  const Outcome o = run_traffic(dir, "\n");
-  EXPECT_EQ(o.status, 0) << o.err;
-  EXPECT_FALSE(dir.exists("LPT1"));
-  EXPECT_TRUE(contains(o.out, "LOG FILE ERRORS"));
-  EXPECT_TRUE(contains(o.out, "DONE."));
-  EXPECT_EQ(dir.read("TRAFFIC.DAT"), settings_no_printer);
+  for (const std::string& settings :
+       {std::string(settings_no_printer), std::string("N0CALL\r\nLOG.KV\r\n 0 \r\n-1 \r\n")}) {
+    SCOPED_TRACE(settings);
+    TestDir dir;
+    dir.write("TRAFFIC.DAT", settings);
+    dir.write("LOG.KV", small_log());
+    const Outcome o = run_traffic(dir, "\n");
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_FALSE(dir.exists("LPT1"));
+    EXPECT_TRUE(contains(o.out, "PRINTER OUTPUT SUPPRESSED"));
+    EXPECT_TRUE(contains(o.out, "LOG FILE ERRORS"));
+    EXPECT_TRUE(contains(o.out, "DONE."));
+    EXPECT_EQ(dir.read("TRAFFIC.DAT"), settings);
+  }
 }
 
 TEST(TrafficBinaryTest, DialogPathsRepeatTheirQuestions) {
@@ -229,6 +235,28 @@ TEST(TrafficBinaryTest, BadLinesListedOnThePrinter) {
   // The screen kept only the count's row, and that was wiped.
   EXPECT_FALSE(contains(o.out, "LOG FILE ERRORS"));
   EXPECT_FALSE(contains(o.out, "Reading line #"));
+}
+
+// A count of five digits and more is wiped as whole as a short one.
+TEST(TrafficBinaryTest, LongLineCountIsWipedWhole) {
+  for (const int lines : {120, 10'010, 123'450}) {
+    SCOPED_TRACE(lines);
+    std::string log;
+    for (int i = 0; i < lines; ++i) log += "880601 0000 BEGIN\r\n";
+    log += "880701 0000 END\r\n";
+    TestDir dir;
+    dir.write("TRAFFIC.DAT", settings_printer);
+    dir.write("LOG.KV", log);
+    const Outcome o = run_traffic(dir, "\n");
+    ASSERT_EQ(o.status, 0) << o.err;
+    for (const std::string& row : transcript_rows(o.out)) {
+      const auto start = row.find_first_not_of(' ');
+      const bool count_left = start != std::string::npos && start >= 29 &&
+                              row.find_first_not_of("0123456789 ", start) == std::string::npos;
+      EXPECT_FALSE(count_left) << '"' << row << '"';
+    }
+    EXPECT_TRUE(contains(o.out, "DONE."));
+  }
 }
 
 TEST(TrafficBinaryTest, BadLinesListedOnTheScreen) {

@@ -76,6 +76,10 @@ TEST(YearRunTest, TwelveMonthlyRemovalsKeepEveryLine) {
     month_line += month_names[month - 1];
     month_line += " 1988";
     EXPECT_TRUE(contains(report, month_line));
+    // 1988 is a leap year whatever the computer's year.
+    if (month == 2) {
+      EXPECT_TRUE(contains(report, "\r\n29  "));
+    }
     std::string period = "From ";
     period += archived.front().substr(0, 11);
     period += " to ";

@@ -51,6 +51,18 @@ inline float line_month(std::string_view line) {
   return field_number(line, 3, 2);
 }
 
+// True when `line` is the first of `next_month`: its month matches and its
+// first six characters are digits, so a broken line never ends a month.
+// The digits are looked at only on a match, which is rare.
+inline bool starts_month(std::string_view line, float next_month) {
+  if (line_month(line) != next_month) return false;
+  if (line.size() < 6) return false;
+  for (std::size_t i = 0; i < 6; ++i) {
+    if (static_cast<unsigned char>(line[i]) - unsigned{'0'} >= 10) return false;
+  }
+  return true;
+}
+
 inline LineClass classify(std::string_view line) {
   if (line.size() >= 13 && line[12] == 'L') return {LineKind::local};
   if (has_at(line, 16, "CONNECTED")) return {LineKind::connected};

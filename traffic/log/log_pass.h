@@ -71,7 +71,7 @@ void run_log_pass(Source& source, Handlers& handlers, PassContext& ctx) {
     stats.last_stamp = stats.first_stamp;
     stats.report_month = field_number(first, 3, 2);
     stats.table_month = stats.report_month;
-    stats.year_text.assign(left(first, 2));
+    set_log_year(stats, left(first, 2));
     stats.lines_read = 1;
   }
   KeepLastRow keep_last_row(ctx.screen);
@@ -92,7 +92,7 @@ void run_log_pass(Source& source, Handlers& handlers, PassContext& ctx) {
     if (order < 0) {
       ctx.errors.write_error_entry("TIMING ERROR IN LINE", stats.lines_read, line);
     }
-    if (line_month(line) == following_month) break;
+    if (starts_month(line, following_month)) break;
     // Most lines share the stamp of the line before.
     if (order != 0) stats.last_stamp.assign(stamp);
     dispatch_line(line, stats.lines_read, handlers, ctx);

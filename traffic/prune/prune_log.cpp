@@ -90,7 +90,11 @@ void prune_log(platform::Screen& screen, std::string_view log_file_name,
   with_note(safe, [&] {
     // Big buffers for speed; what is held when a failure stops the copy is
     // not written.
-    const auto options = platform::WriterOptions{}.buffered(std::size_t{1} << 20).lost_on_drop();
+    // The lines go back with the line ends the log had.
+    const auto options = platform::WriterOptions{}
+                             .buffered(std::size_t{1} << 20)
+                             .lost_on_drop()
+                             .ending_lines_in_lf(reader.lf_line_ends());
     std::optional<platform::FileWriter> output;
     output.emplace(archive_path, platform::FileWriter::Mode::replace,
                    options.sparing(source->id()));
@@ -110,7 +114,7 @@ void prune_log(platform::Screen& screen, std::string_view log_file_name,
         count.show(screen, progress_row, progress_count_col, n);
         if (context.progress) context.progress();
       }
-      if (archiving && line_month(line) == next_month) {
+      if (archiving && starts_month(line, next_month)) {
         output->close();
         target = log_name;
         // Only a name nobody holds: the old log went to "LOG.BAK", so

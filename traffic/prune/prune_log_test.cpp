@@ -72,16 +72,22 @@ const SplitCase split_cases[] = {
      "LOG.806", "880601 0001 a\r\n", true, "880701 0000 b\r\n880602 0000 c\r\n"},
     {"last_line_without_line_end", "880601 0001 a\r\n880701 0000 b", "LOG.806", "880601 0001 a\r\n",
      true, "880701 0000 b\r\n"},
-    {"month_not_a_number", "88AB01 0001 a\r\n8812 b\r\n8800 c\r\n8801 d\r\n88 1 e\r\n", "LOG.8AB",
-     "88AB01 0001 a\r\n8812 b\r\n8800 c\r\n", true, "8801 d\r\n88 1 e\r\n"},
+    {"month_not_a_number", "88AB01 0001 a\r\n8812 b\r\n8800 c\r\n880101 d\r\n88 1 e\r\n", "LOG.8AB",
+     "88AB01 0001 a\r\n8812 b\r\n8800 c\r\n", true, "880101 d\r\n88 1 e\r\n"},
+    // Only a dated line ends the month: a broken one stays in the archive.
+    {"undated_lines_of_the_next_month", "881201 0001 a\r\n8901 b\r\n991\r\nab0101\r\n890101 c\r\n",
+     "LOG.812", "881201 0001 a\r\n8901 b\r\n991\r\nab0101\r\n", true, "890101 c\r\n"},
+    // A log whose first line ends in LF goes back with LF alone.
+    {"lf_log", "880601 0001 a\n880601 0002 b\r\n880701 0000 c\n", "LOG.806",
+     "880601 0001 a\n880601 0002 b\n", true, "880701 0000 c\n"},
     // Only lines are copied: a lone LF stays inside its line, NULs and
     // everything from a Ctrl-Z on are found only in LOG.BAK.
     {"whole_line_rule",
-     "880601 0001 a\nb\r\n880701 0\0x\r\n\x1a"
+     "880601 0001 a\r\nb\nc\r\n880701 0\0x\r\n\x1a"
      "880702 junk\r\n"s,
-     "LOG.806", "880601 0001 a\nb\r\n", true, "880701 0x\r\n"},
-    {"first_line_short", "8\r\n880701 x\r\n8801 y\r\n", "LOG.", "8\r\n880701 x\r\n", true,
-     "8801 y\r\n"},
+     "LOG.806", "880601 0001 a\r\nb\nc\r\n", true, "880701 0x\r\n"},
+    {"first_line_short", "8\r\n880701 x\r\n880101 y\r\n", "LOG.", "8\r\n880701 x\r\n", true,
+     "880101 y\r\n"},
 };
 
 void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }

@@ -1,8 +1,10 @@
+// The report's heading: station, month and year, and the period of the log.
 #include "traffic/report/heading.h"
 
 #include <string>
 
 #include "traffic/report/store_bounds.h"
+#include "traffic/stats/log_year.h"
 #include "traffic/text/centre.h"
 
 namespace traffic {
@@ -23,8 +25,8 @@ void write_heading(TextOutput& out, bool printer_copy, const TrafficStats& stats
   out.line_end();
   std::string month_line = "For the Month of ";
   month_line += month_name_of_stamp(stats);
-  month_line += " 19";
-  month_line += stats.year_text;
+  month_line += ' ';
+  month_line += heading_year(stats.year_text, stats.computer_year);
   write_centred(out, month_line);
   out.line_end();
   write_centred(out, "From " + stats.first_stamp + " to " + stats.last_stamp);

@@ -1,3 +1,4 @@
+// The report heading's lines, on the printer and in the file.
 #include "traffic/report/heading.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@ namespace {
 
 TrafficStats stamped(const std::string& first, const std::string& last) {
   TrafficStats stats;
-  fill_calendar(stats, 1987);
+  fill_calendar(stats, 2026);
   stats.first_stamp = first;
   stats.last_stamp = last;
   stats.year_text = first.substr(0, 2);
@@ -22,7 +23,9 @@ TrafficStats stamped(const std::string& first, const std::string& last) {
 TEST(Heading, MonthLineTakesItsNameFromTheFirstStamp) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"880515 1200", std::string(27, ' ') + "For the Month of May 1988"},
-      {"001231 0000", std::string(24, ' ') + "For the Month of December 1900"},
+      {"001231 0000", std::string(24, ' ') + "For the Month of December 2000"},
+      {"271231 0000", std::string(24, ' ') + "For the Month of December 1927"},
+      {"A81231 0000", std::string(24, ' ') + "For the Month of December 19A8"},
       {"881315 1200", std::string(28, ' ') + "For the Month of  1988"},  // no month 13
       {"880015 1200", std::string(28, ' ') + "For the Month of  1988"},
       {"88", std::string(28, ' ') + "For the Month of  1988"},

@@ -1,4 +1,7 @@
+// The store of the reading pass and the calendar it starts from.
 #include "traffic/stats/traffic_stats.h"
+
+#include "traffic/stats/log_year.h"
 
 namespace traffic {
 
@@ -17,10 +20,13 @@ void fill_calendar(TrafficStats& stats, int year) {
     stats.days_in_month[m] = static_cast<float>(lengths[m - 1]);
     stats.month_names[m] = names[m - 1];
   }
-  // Only the last two digits count: no century rule.
-  int two_digits = year % 100;
-  if (two_digits < 0) two_digits = -two_digits;
-  if (two_digits % 4 == 0) stats.days_in_month[2] = 29;
+  stats.computer_year = year;
+  stats.days_in_month[2] = static_cast<float>(february_days({}, year));
+}
+
+void set_log_year(TrafficStats& stats, std::string_view year_text) {
+  stats.year_text.assign(year_text);
+  stats.days_in_month[2] = static_cast<float>(february_days(year_text, stats.computer_year));
 }
 
 }  // namespace traffic

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "traffic/stats/user_index.h"
 #include "traffic/stats/user_record.h"
@@ -34,6 +35,7 @@ struct TrafficStats {
   // Calendar, index 1-12 (index 0 unused).
   std::array<float, 13> days_in_month{};
   std::array<std::string, 13> month_names{};
+  int computer_year = 0;  // for February and the century when the log's year is not digits
 
   // UserTable: rows 1..user_count in use; users[0] is row 1.
   float user_count = 1;
@@ -62,8 +64,11 @@ struct TrafficStats {
 };
 
 // Fills days_in_month (February 29 when the last two digits of `year` divide
-// by 4) and month_names.
+// by 4) and month_names; `year` is the computer's year.
 void fill_calendar(TrafficStats& stats, int year);
+
+// The log's own year, from its first line: February follows it.
+void set_log_year(TrafficStats& stats, std::string_view year_text);
 
 // Minutes of the month: day * 1440 + hour * 60 + minute.
 inline float minutes_of_month(float day, float hour, float minute) {

@@ -1,7 +1,9 @@
 #pragma once
 // Fields of a small text file (the settings file), read the way the file
 // was written: text fields up to a comma or CR, quoted texts, number fields
-// up to a blank, comma or CR. A Ctrl-Z ends the file.
+// up to a blank, comma or CR. A Ctrl-Z ends the file. A file whose first
+// line ends in a lone LF (a Unix editor's) ends its lines at LF instead,
+// with a CR right before it.
 
 #include <string>
 #include <string_view>
@@ -30,10 +32,12 @@ class FieldReader {
 
  private:
   void skip_blanks();
+  bool at_line_end(std::size_t at) const;
   void finish_field();
 
   std::string bytes_;  // up to the first Ctrl-Z
   std::size_t pos_ = 0;
+  bool lf_file_ = false;
 };
 
 }  // namespace traffic

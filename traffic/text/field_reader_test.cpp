@@ -1,3 +1,4 @@
+// Fields of the settings file, in each form a file may hold them.
 #include "traffic/text/field_reader.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,34 @@ TEST(FieldReader, SettingsFileAsWritten) {
     EXPECT_STREQ(e.what(), "Input past end of file");
   }
   EXPECT_THROW(reader.next_number_field(), ErrorStop);
+}
+
+// Four lines of a settings file, each line end as a file may have it.
+TEST(FieldReader, LinesEndAtLfWhenTheFirstLineDoes) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"lf", "N0CALL\nLOG.KV\n-1 \n1\n"},
+      {"lf, no last end", "N0CALL\nLOG.KV\n-1\n1"},
+      {"lf, then cr lf", "N0CALL\nLOG.KV\r\n-1 \r\n1\r\n"},
+      {"cr lf", "N0CALL\r\nLOG.KV\r\n-1 \r\n1\r\n"},
+      {"lf, quoted", "\"N0CALL\"\n\"LOG.KV\"\n-1\n1\n"},
+  };
+  for (const Case& c : cases) {
+    FieldReader reader(c.bytes);
+    EXPECT_EQ(reader.next_text_field(), "N0CALL") << c.name;
+    EXPECT_EQ(reader.next_text_field(), "LOG.KV") << c.name;
+    EXPECT_EQ(reader.next_number_field(), -1.0f) << c.name;
+    EXPECT_EQ(reader.next_number_field(), 1.0f) << c.name;
+    EXPECT_TRUE(reader.at_end()) << c.name;
+  }
+  // A lone CR in an LF file is part of its field.
+  FieldReader lone_cr("A\nB\rC\nD\n");
+  EXPECT_EQ(lone_cr.next_text_field(), "A");
+  EXPECT_EQ(lone_cr.next_text_field(), "B\rC");
+  EXPECT_EQ(lone_cr.next_text_field(), "D");
 }
 
 TEST(FieldReader, NumberFieldLeavesFileAtNextLine) {

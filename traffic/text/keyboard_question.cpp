@@ -1,3 +1,4 @@
+// The keyboard question and the answer read from a typed line.
 #include "traffic/text/keyboard_question.h"
 
 #include "platform/console.h"
@@ -28,13 +29,23 @@ std::optional<std::string> answer_of(std::string_view line) {
   return std::string(line.substr(0, last + 1));
 }
 
-std::string ask(platform::Console& console, std::string_view prompt) {
+std::string ask(platform::Console& console, std::string_view prompt, int* prompt_row) {
   ScreenOutput out(console.screen());
   for (;;) {
     out.text(prompt);
     out.text("? ");
+    const int answer_col = console.screen().col();
     const std::string line = console.read_line();
-    if (auto answer = answer_of(line)) return *answer;
+    if (auto answer = answer_of(line)) {
+      if (prompt_row != nullptr) {
+        // The echo may have wrapped and scrolled the rows: count back from
+        // the cursor over the rows the echo ran on to.
+        const int cells = answer_col - 1 + static_cast<int>(line.size());
+        const int echo_rows = line.empty() ? 0 : (cells - 1) / platform::Screen::cols;
+        *prompt_row = console.screen().row() - 1 - echo_rows;
+      }
+      return *answer;
+    }
     out.line_end();
     out.text("Redo from start");
     out.line_end();

@@ -1,3 +1,4 @@
+// Lines of the log and the settings file out of a buffer scanned in blocks.
 #include "traffic/text/line_reader.h"
 
 #include <algorithm>
@@ -48,7 +49,7 @@ std::uint64_t LineReader::specials_in_block(std::size_t from) const {
   const char* p = buffer_.get() + from;
   std::uint64_t bits = 0;
 #if defined(__SSE2__)
-  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i cr = _mm_set1_epi8(end_char_);
   const __m128i eof = _mm_set1_epi8(ctrl_z);
   const __m128i nul = _mm_setzero_si128();
   for (std::size_t i = 0; i < block; i += 16) {
@@ -60,7 +61,7 @@ std::uint64_t LineReader::specials_in_block(std::size_t from) const {
 #else
   for (std::size_t i = 0; i < block; ++i) {
     const char c = p[i];
-    if (c == '\r' || c == ctrl_z || c == '\0') bits |= std::uint64_t{1} << i;
+    if (c == end_char_ || c == ctrl_z || c == '\0') bits |= std::uint64_t{1} << i;
   }
 #endif
   const std::size_t valid = end_ - from;
@@ -68,7 +69,7 @@ std::uint64_t LineReader::specials_in_block(std::size_t from) const {
   return bits;
 }
 
-// The first CR, NUL or Ctrl-Z at or after `from`, else end_.
+// The first line end, NUL or Ctrl-Z at or after `from`, else end_.
 std::size_t LineReader::find_special(std::size_t from) {
   if (from < block_start_ || from - block_start_ >= block) {
     if (from >= end_) return end_;
@@ -114,25 +115,45 @@ bool LineReader::at_end_slow() {
 
 std::string_view LineReader::next_line_scanned() {
   if (at_end()) error_stop("Input past end of file");
+  if (!decided_) return gather_line();
   const std::size_t stop = find_special(pos_);
-  if (stop < end_ && buffer_[stop] == '\r') {
+  if (stop < end_ && buffer_[stop] == end_char_) {
     const char* p = buffer_.get() + pos_;
-    const std::size_t length = stop - pos_;
-    after_cr(stop + 1);
+    std::size_t length = stop - pos_;
+    if (lf_mode_ && length > 0 && p[length - 1] == '\r') --length;
+    after_end(stop + 1);
     return {p, length};
   }
   return gather_line();
 }
 
-// A line that holds a NUL, ends at a Ctrl-Z or runs past the buffer.
+// The first line end in [p, e), or null. Until one is met the file's kind
+// is open: a CR or an LF, whichever comes first, decides it.
+const char* LineReader::find_line_end(const char* p, const char* e) {
+  const auto n = static_cast<std::size_t>(e - p);
+  if (decided_) return static_cast<const char*>(std::memchr(p, end_char_, n));
+  const char* cr = static_cast<const char*>(std::memchr(p, '\r', n));
+  const char* lf =
+      static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>((cr ? cr : e) - p)));
+  if (lf) {
+    decided_ = true;
+    lf_mode_ = true;
+    end_char_ = '\n';
+    return lf;
+  }
+  if (cr) decided_ = true;
+  return cr;
+}
+
+// A line that holds a NUL, ends at a Ctrl-Z or runs past the buffer, or the
+// first line.
 std::string_view LineReader::gather_line() {
   bool gathering = false;
   for (;;) {
     char* const base = buffer_.get();
     const char* p = base + pos_;
     const char* const e = base + end_;
-    const char* cr =
-        static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(e - p)));
+    const char* cr = find_line_end(p, e);
     const char* stop = cr ? cr : e;
     if (const void* z = std::memchr(p, ctrl_z, static_cast<std::size_t>(stop - p))) {
       stop = static_cast<const char*>(z);
@@ -144,10 +165,12 @@ std::string_view LineReader::gather_line() {
 
     if (!gathering && !has_nul && (cr || ctrl_z_)) {
       // The whole line lies in the buffer.
-      if (cr)
-        after_cr(static_cast<std::size_t>(cr - base) + 1);
-      else
+      if (cr) {
+        after_end(static_cast<std::size_t>(cr - base) + 1);
+        if (lf_mode_ && length > 0 && p[length - 1] == '\r') return {p, length - 1};
+      } else {
         pos_ = static_cast<std::size_t>(stop - base);
+      }
       return {p, length};
     }
     if (!gathering) {
@@ -161,7 +184,8 @@ std::string_view LineReader::gather_line() {
       long_line_.append(p, length);
     }
     if (cr) {
-      after_cr(static_cast<std::size_t>(cr - base) + 1);
+      after_end(static_cast<std::size_t>(cr - base) + 1);
+      if (lf_mode_ && !long_line_.empty() && long_line_.back() == '\r') long_line_.pop_back();
       return long_line_;
     }
     if (ctrl_z_) {

@@ -1,7 +1,9 @@
 #pragma once
 // Whole lines of a text file: a CR ends a line and takes one LF right after
 // it along; a lone LF stays in the line; NUL bytes are dropped; Ctrl-Z (26)
-// ends the file. Lines have no length limit.
+// ends the file. Lines have no length limit. A file whose first line ends in
+// a lone LF (an LF before any CR) came through a Unix tool: there every LF
+// ends a line and a CR right before it goes with it.
 
 #include <bit>
 #include <concepts>
@@ -44,13 +46,16 @@ class LineReader {
     if (!ctrl_z_ && !pending_lf_ && pos_ < end_ && buffer_[pos_] != ctrl_z) return false;
     return at_end_slow();
   }
+  // The file's lines end in a lone LF; known once the first line is read.
+  bool lf_line_ends() const { return lf_mode_; }
+
   // The next line without its end. The view stays valid until the next call
   // of at_end or next_line. At the end: ErrorStop "Input past end of file".
   std::string_view next_line() {
-    // The common case inline: the line ends at a CR that the block scan
-    // finds. A NUL or Ctrl-Z before the CR, or a line start at a Ctrl-Z, is
+    // The common case inline: the line ends at a CR (LF) that the block
+    // scan finds. A NUL or Ctrl-Z before it, or a line start at a Ctrl-Z, is
     // a special byte first and goes the long way, as does a line start at
-    // the end of the buffer.
+    // the end of the buffer and the first line, which decides the line end.
     const std::size_t from = pos_;
     if (block_start_ != no_block && from >= block_start_ && from - block_start_ < block &&
         from < end_ && !pending_lf_ && !ctrl_z_) {
@@ -63,9 +68,14 @@ class LineReader {
       if (bits != 0) {
         block_bits_ = bits;
         const std::size_t stop = block_start_ + static_cast<std::size_t>(std::countr_zero(bits));
-        if (buffer_[stop] == '\r') {
-          after_cr(stop + 1);
-          return {buffer_.get() + from, stop - from};
+        if (buffer_[stop] == end_char_) {
+          if (!lf_mode_) {
+            after_cr(stop + 1);
+            return {buffer_.get() + from, stop - from};
+          }
+          pos_ = stop + 1;
+          const std::size_t cr = stop > from && buffer_[stop - 1] == '\r' ? 1 : 0;
+          return {buffer_.get() + from, stop - from - cr};
         }
       }
     }
@@ -87,6 +97,13 @@ class LineReader {
   LineReader(ReadFn read, std::size_t buffer_size);
   bool at_end_slow();
   bool fill();
+  // Past a line end at `next` - 1.
+  void after_end(std::size_t next) {
+    if (lf_mode_)
+      pos_ = next;
+    else
+      after_cr(next);
+  }
   void after_cr(std::size_t next) {
     pos_ = next;
     if (pos_ < end_) {
@@ -98,6 +115,7 @@ class LineReader {
   std::string_view next_line_scanned();
   std::size_t find_special(std::size_t from);
   std::uint64_t specials_in_block(std::size_t from) const;
+  const char* find_line_end(const char* p, const char* e);
   std::string_view gather_line();
 
   ReadFn read_;
@@ -106,7 +124,7 @@ class LineReader {
   std::size_t capacity_ = 0;
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
-  // One bit per CR, NUL or Ctrl-Z in the block of the buffer that starts at
+  // One bit per line end, NUL or Ctrl-Z in the block of the buffer that starts at
   // block_start_, those before the current line already cleared: most lines
   // end at the next bit without another look at their bytes.
   std::size_t block_start_ = no_block;
@@ -115,6 +133,9 @@ class LineReader {
   bool source_done_ = false;  // the source gave 0
   bool ctrl_z_ = false;       // a Ctrl-Z was met: nothing more is read
   bool pending_lf_ = false;   // a CR ended the buffer: skip one LF next
+  bool decided_ = false;      // the first line end was met
+  bool lf_mode_ = false;      // it was a lone LF
+  char end_char_ = '\r';      // the byte that ends a line
 };
 
 }  // namespace traffic

@@ -1,3 +1,4 @@
+// The line reader against plain rules, at every buffer size.
 #include "traffic/text/line_reader.h"
 
 #include <gtest/gtest.h>
@@ -29,8 +30,14 @@ TEST(LineReader, SplitsLinesAtEveryBufferSize) {
       {"empty", "", {}},
       {"crlf", "ab\r\ncd\r\n", {"ab", "cd"}},
       {"cr alone", "ab\rcd\r", {"ab", "cd"}},
-      {"lone lf stays", "ab\ncd\nef", {"ab\ncd\nef"}},
-      {"lf before cr", "a\n\r\nb", {"a\n", "b"}},
+      {"lone lf stays after a cr lf first line", "ab\r\ncd\nef\r\n", {"ab", "cd\nef"}},
+      {"lf file", "ab\ncd\nef", {"ab", "cd", "ef"}},
+      {"lf before cr: an lf file", "a\n\r\nb", {"a", "", "b"}},
+      {"lf file, cr lf later", "ab\ncd\r\n\n", {"ab", "cd", ""}},
+      {"lf file keeps a lone cr", "ab\ncd\ref\n", {"ab", "cd\ref"}},
+      {"lf file, nul before the end", "a\nb\r\0\n\0\n"s, {"a", "b", ""}},
+      {"lf file, nul in the first line", "\0a\nb"s, {"a", "b"}},
+      {"lf file, ctrl-z", "ab\ncd\x1a\nef\n", {"ab", "cd"}},
       {"only one lf taken", "ab\r\n\ncd\r\n", {"ab", "\ncd"}},
       {"empty lines", "\r\n\r\n\r", {"", "", ""}},
       {"last line without cr", "ab\r\ncd", {"ab", "cd"}},
@@ -117,13 +124,20 @@ TEST(LineReader, LongLineGrowsPastTheBuffer) {
 
 // The rules in their plainest form, to hold the buffered reader against.
 std::vector<std::string> split_plainly(const std::string& bytes) {
+  const std::size_t first_end = bytes.find_first_of("\r\n");
+  const bool lf_file = first_end != std::string::npos && bytes[first_end] == '\n';
   std::vector<std::string> lines;
   std::string line;
   bool open = false;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     const char c = bytes[i];
     if (c == '\x1a') break;
-    if (c == '\r') {
+    if (lf_file && c == '\n') {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      lines.push_back(line);
+      line.clear();
+      open = false;
+    } else if (!lf_file && c == '\r') {
       lines.push_back(line);
       line.clear();
       open = false;
@@ -185,6 +199,51 @@ TEST(LineReader, MixedLinesAgreeWithThePlainRules) {
       LineReader reader(bytes, size);
       ASSERT_EQ(read_all(reader), expected) << "round " << round << ", buffer " << size;
     }
+  }
+}
+
+// The same for files whose lines end in LF, CR LF among them: CRs and NULs
+// right before the LF, lone CRs, and a Ctrl-Z at the end.
+TEST(LineReader, LfFilesAgreeWithThePlainRules) {
+  std::mt19937 rng(88);
+  for (int round = 0; round < 20; ++round) {
+    std::string bytes;
+    while (bytes.size() < 3000) {
+      const int length = static_cast<int>(rng() % 200);
+      for (int i = 0; i < length; ++i) {
+        const auto r = static_cast<unsigned>(rng() % 100);
+        bytes += r == 0 ? '\0' : r == 1 ? '\r' : static_cast<char>('a' + r % 26);
+      }
+      const auto end = rng() % 10;
+      bytes += end == 0 ? "\r\n" : end == 1 ? "\r\0\n" : "\n";
+      if (bytes.size() < 300 && bytes.find('\r') < bytes.find('\n')) bytes.clear();
+    }
+    if (round % 2 == 1)
+      bytes +=
+          "\x1a"
+          "after the end\n";
+    const std::vector<std::string> expected = split_plainly(bytes);
+    for (const std::size_t size :
+         {std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{63}, std::size_t{64},
+          std::size_t{65}, std::size_t{100}, std::size_t{1000}, std::size_t{4096}}) {
+      LineReader reader(bytes, size);
+      ASSERT_EQ(read_all(reader), expected) << "round " << round << ", buffer " << size;
+      EXPECT_TRUE(reader.lf_line_ends());
+    }
+  }
+}
+
+TEST(LineReader, TellsTheKindOfLineEnd) {
+  struct Case {
+    std::string bytes;
+    bool lf;
+  };
+  const Case cases[] = {
+      {"ab\r\ncd\n", false}, {"ab\ncd\r\n", true}, {"ab\rcd\n", false}, {"\n", true}};
+  for (const Case& c : cases) {
+    LineReader reader(c.bytes, 1);
+    reader.next_line();
+    EXPECT_EQ(reader.lf_line_ends(), c.lf) << c.bytes;
   }
 }
 

@@ -1,3 +1,4 @@
+// The number forms: plain, long, and the "#" field.
 #include "traffic/text/number_format.h"
 
 #include "traffic/text/decimal_digits.h"
@@ -99,6 +100,8 @@ TEST(FormatField, Patterns) {
       {"###", -99.0f, "-99"},
       {"###", -999.0f, "%-999"},
       {"##", -12.0f, "%-12"},
+      {"###", 1234567.0f, "%1234567"},
+      {"###.#", -123456.0f, "%-123456.0"},
       {"##", 1234567.0f, "% 1E+06"},
       {"##", -1234567.0f, "%-1E+06"},
       {"#####", 1234567890.0f, "% 1235E+06"},

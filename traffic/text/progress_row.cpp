@@ -13,8 +13,8 @@ void write_progress_label(platform::Screen& screen) {
 void erase_progress(platform::Screen& screen) {
   const int row = screen.row(), col = screen.col();
   screen.locate(progress_row, progress_label_col);
-  // The label and a count of up to five characters.
-  screen.write(std::string(20, ' '));
+  // The label and the widest count, so no digit of a long count stays.
+  screen.write(std::string(progress_count_col + progress_count_width - progress_label_col, ' '));
   screen.locate(row, col);
 }
 

@@ -11,6 +11,9 @@ namespace traffic {
 inline constexpr int progress_row = 25;
 inline constexpr int progress_label_col = 30;
 inline constexpr int progress_count_col = 45;
+// The widest count a pass shows: a blank, the number with an exponent
+// (" 1.234568E+07 ") and a blank.
+inline constexpr int progress_count_width = 14;
 inline constexpr std::string_view progress_label = "Reading line #";
 
 // The label in its place; the cursor ends after it.

@@ -1,5 +1,7 @@
+// The item rules of the screen, the printer and the file.
 #include "traffic/text/text_output.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <string>
@@ -28,7 +30,14 @@ void TextOutput::text(std::string_view s) {
   const int w = width();
   const int col = column();
   if (w > 0 && col != 0 && static_cast<long long>(s.size()) > w - col) put_line_end();
-  put(s);
+  put_text(s);
+}
+
+void TextOutput::form_feed() {
+  const int w = width();
+  const int col = column();
+  if (w > 0 && col != 0 && 1 > w - col) put_line_end();
+  put("\x0c");
 }
 
 void TextOutput::texts(std::initializer_list<std::string_view> items) {
@@ -42,7 +51,7 @@ void TextOutput::texts(std::initializer_list<std::string_view> items) {
       (w == 0 || static_cast<long long>(column()) + static_cast<long long>(total) <= w)) {
     std::size_t at = 0;
     for (const std::string_view s : items) at += s.copy(joined.data() + at, s.size());
-    put(std::string_view(joined.data(), total));
+    put_text(std::string_view(joined.data(), total));
     return;
   }
   for (const std::string_view s : items) text(s);
@@ -84,6 +93,29 @@ void ScreenOutput::put_line_end() { screen_.newline(); }
 int ScreenOutput::column_impl() const { return screen_.col() - 1; }
 
 // Printer and file
+
+namespace {
+
+inline bool is_control(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u < 32 || u == 127;
+}
+
+}  // namespace
+
+void StreamOutput::put_text(std::string_view chars) {
+  // Nearly every item is clean and goes out as it is.
+  const auto bad = std::find_if(chars.begin(), chars.end(), is_control);
+  if (bad == chars.end()) {
+    put(chars);
+    return;
+  }
+  std::string shown(chars);
+  for (auto i = static_cast<std::size_t>(bad - chars.begin()); i < shown.size(); ++i) {
+    if (is_control(shown[i])) shown[i] = '.';
+  }
+  put(shown);
+}
 
 void StreamOutput::put(std::string_view chars) {
   if (width_ != 0) {

@@ -3,6 +3,11 @@
 // its current column and applies the item rules: a text or number that does
 // not fit in the room left on a started line goes to the next line first; a
 // field and the blanks of a tab never move.
+//
+// Text items carry data (callsigns, stamps, log lines); the printer and the
+// file show a control byte in them as "." so data can never steer a terminal
+// or the printer. Only the layout's own calls put out line ends and form
+// feeds.
 
 #include <cstdint>
 #include <initializer_list>
@@ -28,9 +33,11 @@ class TextOutput {
   void field(std::string_view pattern, float value);  // "#" pattern; never moved
   void tab(int n);                                    // advance to column n (from 1)
   void line_end();
-  void form_feed() { text("\x0c"); }
+  void form_feed();
 
  protected:
+  // A text item's characters; the printer and the file replace control bytes.
+  virtual void put_text(std::string_view chars) { put(chars); }
   // Writes characters with no moving rule; the kind keeps its column.
   virtual void put(std::string_view chars) = 0;
   virtual void put_line_end() = 0;
@@ -62,6 +69,7 @@ class StreamOutput : public TextOutput {
  protected:
   // `width` 0: no limit.
   StreamOutput(platform::ByteSink& sink, int width) : sink_(sink), width_(width) {}
+  void put_text(std::string_view chars) override;
   void put(std::string_view chars) override;
   void put_line_end() override;
   int column_impl() const override { return column_; }
@@ -75,7 +83,7 @@ class StreamOutput : public TextOutput {
 };
 
 // The printer: 130 columns; it ends a line by itself when a character brings
-// its column to 130, and a backspace steps its column back.
+// its column to 130, and a backspace of the layout steps its column back.
 class PrinterOutput final : public StreamOutput {
  public:
   explicit PrinterOutput(platform::ByteSink& sink) : StreamOutput(sink, 130) {}

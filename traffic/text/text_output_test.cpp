@@ -1,3 +1,4 @@
+// Columns, moving rules and the bytes of each output.
 #include "traffic/text/text_output.h"
 
 #include <gtest/gtest.h>
@@ -20,23 +21,32 @@ class RecordingSink final : public platform::ByteSink {
   int lines_done = 0;
 };
 
-TEST(PrinterOutput, ColumnCountsPrintableCharsOnly) {
+// Data never steers the printer or a terminal: a control byte in a text
+// item is a full stop and one column; high bytes stay; the layout's own form
+// feed and line end go out as they are.
+TEST(PrinterOutput, ControlBytesOfTextItemsAreFullStops) {
   RecordingSink sink;
   PrinterOutput out(sink);
   out.text(
       "ab\x07"
-      "c");  // bell leaves the column
-  EXPECT_EQ(out.column(), 3);
+      "c");
+  EXPECT_EQ(out.column(), 4);
   out.text("\b");
-  EXPECT_EQ(out.column(), 2);
-  out.text("xy\rz");
-  EXPECT_EQ(out.column(), 1);
+  EXPECT_EQ(out.column(), 5);
+  out.text("xy\rz\x7f\x1b\xe9");
+  EXPECT_EQ(out.column(), 12);
+  out.form_feed();
+  EXPECT_EQ(out.column(), 12);
   out.line_end();
   EXPECT_EQ(out.column(), 0);
-  EXPECT_EQ(sink.data,
-            "ab\x07"
-            "c\bxy\rz\r\n");
+  EXPECT_EQ(sink.data, "ab.c.xy.z..\xe9\x0c\r\n");
   EXPECT_EQ(sink.lines_done, 1);
+
+  RecordingSink file_sink;
+  FileOutput file(file_sink);
+  file.text(std::string("\0\t\x1a\n", 4) + std::string(200, 'x'));
+  EXPECT_EQ(file.column(), 204);
+  EXPECT_EQ(file_sink.data, "...." + std::string(200, 'x'));
 }
 
 TEST(PrinterOutput, EndsLineByItselfAtColumn130) {
