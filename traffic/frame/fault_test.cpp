@@ -156,24 +156,8 @@ TEST(TrafficFaults, EachFaultEndsWithItsMessageAndKeepsTheOperatorsFiles) {
        "\n",
        "File already exists",
        false,
-       {"LOG.807"},
-       "DONE.",
-       {"TRAFFIC.807"}},
-      {"archive on a full disk while removing the month",
-       [&](const TestDir& d) {
-         d.write("TRAFFIC.DAT", settings("-1 ", " 1 "));
-         d.write("LOG.KV", june_then_july);
-         // An archive name that exists is replaced in place, so the writes
-         // land on the device.
-         fs::create_symlink("/dev/full", d.path() / "LOG.806");
-       },
-       "\n",
-       "Disk full",
-       false,
-       {},
-       "DONE.",
-       {"TRAFFIC.806"},
-       {{"LOG.KV", "LOG.BAK"}}},
+       {"LOG.807", "TRAFFIC.807"},
+       "RESULTS NOW BEING"},
       // Characters 2 to 4 of the first line name both the report and the
       // archive: the run stops at the report, before anything is renamed.
       {"path separator in the month characters, with the month to be removed",

@@ -32,7 +32,14 @@ void run_traffic(Run& run) {
   TextOutput* const printer = run.settings.suppress_printer != 0.0f ? nullptr : &run.open_printer();
   {
     ErrorList errors(screen, printer != nullptr ? *printer : run.screen_out);
-    PassContext pass{run.stats, screen, errors, printer == nullptr, [&run] { run.console.tick(); }};
+    // A removal that would stop on a file in the way stops before the
+    // first printed line.
+    const auto first_line_read = [&run](std::string_view first_line) {
+      if (run.settings.remove_month != 0.0f) check_removal_room(first_line);
+    };
+    PassContext pass{
+        run.stats,      screen, errors, printer == nullptr, [&run] { run.console.tick(); },
+        first_line_read};
     read_log(run.log_lines(), pass);
   }
   erase_progress(screen);

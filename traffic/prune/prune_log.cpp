@@ -49,6 +49,19 @@ std::string archive_name(std::string_view first_line) {
   return "LOG." + std::string(extension);
 }
 
+void check_removal_room(std::string_view first_line, const std::filesystem::path& directory) {
+  const std::string_view extension = mid(first_line, 2, 3);
+  if (!plain_name_chars(extension) || extension == "BAK") return;
+  for (const std::string& name : {std::string(backup_name), archive_name(first_line)}) {
+    // A link that leads nowhere is in the way too.
+    std::error_code ignored;
+    if (std::filesystem::exists(std::filesystem::symlink_status(directory / name, ignored))) {
+      throw PruneFailure("File already exists",
+                         ": " + name + ", needed by the removal; nothing written");
+    }
+  }
+}
+
 void prune_log(platform::Screen& screen, std::string_view log_file_name,
                const PruneContext& context) {
   ScreenOutput out(screen);
@@ -92,8 +105,9 @@ void prune_log(platform::Screen& screen, std::string_view log_file_name,
     // not written.
     const auto options = platform::WriterOptions{}.buffered(std::size_t{1} << 20).lost_on_drop();
     std::optional<platform::FileWriter> output;
-    output.emplace(archive_path, platform::FileWriter::Mode::replace,
-                   options.sparing(source->id()));
+    // Often the only copy of its month, and its name comes back every ten
+    // years: never replaced.
+    output.emplace(archive_path, platform::FileWriter::Mode::create_new, options);
     output->write_line(first_line);
 
     const float next_month = month_after(line_month(first_line));

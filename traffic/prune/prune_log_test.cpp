@@ -160,6 +160,7 @@ TEST(PruneLog, LogInAnotherDirectory) {
   for (const std::string& name : {std::string("bbs/LOG.KV"), dir / "bbs/LOG.KV"}) {
     SCOPED_TRACE(name);
     std::filesystem::remove(dir / "LOG.BAK");
+    std::filesystem::remove(dir / "LOG.806");
     write_file(dir / "bbs/LOG.KV", log);
     platform::Screen screen;
     ASSERT_EQ(prune_in(dir, screen, name), "");
@@ -256,20 +257,30 @@ TEST(PruneLog, ALogOnAnotherFileSystemStaysWhereItIs) {
   EXPECT_TRUE(names_in(dir).empty());
 }
 
-TEST(PruneLog, AFullDiskWhileWritingTheArchiveLeavesTheWholeLogInTheBackup) {
-  TempDir dir;
-  std::string log;
-  for (int i = 0; i < 2000; ++i) log += "880601 1200 a line of the report month\r\n";
-  log += "880701 0000 b\r\n";
-  write_file(dir / "LOG.KV", log);
-  ASSERT_EQ(::symlink("/dev/full", (dir / "LOG.806").c_str()), 0);
-  platform::Screen screen;
+// The archive is often the only copy of its month, and its name comes back
+// every ten years: a file under it, or a link, is never written through.
+TEST(PruneLog, AnExistingArchiveIsNeverReplaced) {
+  const std::string log = "880601 0001 a\r\n880701 0000 b\r\n";
+  for (const bool link : {false, true}) {
+    SCOPED_TRACE(link ? "link to a file" : "file");
+    TempDir dir;
+    write_file(dir / "LOG.KV", log);
+    write_file(dir / "old", "780601 0000 ten years ago\r\n");
+    if (link) {
+      std::filesystem::create_symlink("old", dir / "LOG.806");
+    } else {
+      std::filesystem::copy_file(dir / "old", dir / "LOG.806");
+    }
+    platform::Screen screen;
 
-  const std::string failure = prune_in(dir, screen, "LOG.KV");
+    const std::string failure = prune_in(dir, screen, "LOG.KV");
 
-  EXPECT_EQ(failure, "Disk full| while writing LOG.806; the whole old log is safe in LOG.BAK");
-  EXPECT_EQ(read_file(dir / "LOG.BAK"), log);
-  EXPECT_EQ(row_holding(screen, "DONE."), 0);
+    EXPECT_EQ(failure,
+              "File already exists| while writing LOG.806; the whole old log is safe in LOG.BAK");
+    EXPECT_EQ(read_file(dir / "LOG.806"), "780601 0000 ten years ago\r\n");
+    EXPECT_EQ(read_file(dir / "LOG.BAK"), log);
+    EXPECT_EQ(row_holding(screen, "DONE."), 0);
+  }
 }
 
 // A small file system of its own, so that the new log runs out of room.
@@ -288,6 +299,23 @@ class SmallFileSystem {
   std::string where_;
   bool mounted_ = false;
 };
+
+TEST(PruneLog, AFullDiskWhileWritingTheArchiveLeavesTheWholeLogInTheBackup) {
+  TempDir dir;
+  SmallFileSystem small(dir.path().string(), "64k");
+  if (!small.mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
+  std::string log;
+  while (log.size() < 40 * 1024) log += "880601 1200 a line of the report month\r\n";
+  log += "880701 0000 b\r\n";
+  write_file(dir / "LOG.KV", log);
+  platform::Screen screen;
+
+  const std::string failure = prune_in(dir, screen, "LOG.KV");
+
+  EXPECT_EQ(failure, "Disk full| while writing LOG.806; the whole old log is safe in LOG.BAK");
+  EXPECT_EQ(read_file(dir / "LOG.BAK"), log);
+  EXPECT_EQ(row_holding(screen, "DONE."), 0);
+}
 
 TEST(PruneLog, AFullDiskWhileWritingTheNewLogLeavesTheWholeLogInTheBackup) {
   TempDir dir;
