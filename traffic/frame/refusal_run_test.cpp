@@ -1,5 +1,6 @@
 // Runs that cannot finish and so stop before the first printed line,
-// through the real binary: a removal with LOG.BAK or the archive in the way.
+// through the real binary: a removal with LOG.BAK or the archive in the way,
+// a report file that would be the settings file or the log itself.
 
 #include <gtest/gtest.h>
 
@@ -73,6 +74,32 @@ TEST(RefusalRunTest, FileInTheWayStopsTheRunBeforeAnythingIsPrintedOrWritten) {
          fs::create_symlink("gone", d.path() / "LOG.806");
        },
        "File already exists: LOG.806, needed by the removal; nothing written"},
+      {"a report name that is the settings file",
+       [&](const TestDir& d) {
+         d.write("TRAFFIC.DAT", settings("LOG.KV", " 0 "));
+         d.write("LOG.KV", "8DAT01 0000 END\r\n8DAT02 0000 END\r\n");
+       },
+       "Bad file name: report TRAFFIC.DAT is the settings file; nothing written"},
+      {"a report name that is the log, with the month to be removed",
+       [&](const TestDir& d) {
+         d.write("TRAFFIC.DAT", settings("TRAFFIC.806", "-1 "));
+         d.write("TRAFFIC.806", june_then_july);
+       },
+       "Bad file name: report TRAFFIC.806 is the log being read; nothing written"},
+      {"a report name that is a link to the log",
+       [&](const TestDir& d) {
+         d.write("TRAFFIC.DAT", settings("LOG.KV", " 0 "));
+         d.write("LOG.KV", june_then_july);
+         fs::create_hard_link(d.path() / "LOG.KV", d.path() / "TRAFFIC.806");
+       },
+       "Bad file name: report TRAFFIC.806 is the log being read; nothing written"},
+      {"a report name that is a link to the settings file",
+       [&](const TestDir& d) {
+         d.write("TRAFFIC.DAT", settings("LOG.KV", " 0 "));
+         d.write("LOG.KV", june_then_july);
+         fs::create_symlink("TRAFFIC.DAT", d.path() / "TRAFFIC.806");
+       },
+       "Bad file name: report TRAFFIC.806 is the settings file; nothing written"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -88,6 +115,20 @@ TEST(RefusalRunTest, FileInTheWayStopsTheRunBeforeAnythingIsPrintedOrWritten) {
     // No LPT1, no report, no backup or archive: the same names, the same bytes.
     EXPECT_EQ(folder_state(dir), before);
   }
+}
+
+// Only the settings file and the log are spared: last year's report of the
+// same name is replaced, as it always was.
+TEST(RefusalRunTest, OlderReportOfTheSameNameIsStillReplaced) {
+  TestDir dir;
+  dir.write("TRAFFIC.DAT", settings("LOG.KV", " 0 "));
+  dir.write("LOG.KV", june_then_july);
+  dir.write("TRAFFIC.806", "ten years old\r\n");
+  const auto o = testing::run_traffic(dir, "\n");
+  EXPECT_EQ(o.status, 0) << o.out;
+  EXPECT_TRUE(contains(o.out, "DONE."));
+  EXPECT_TRUE(contains(dir.read("TRAFFIC.806"), "N0CALL"));
+  EXPECT_FALSE(contains(dir.read("TRAFFIC.806"), "ten years old"));
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 // phase: the console, the settings, the store, the open log, the printer.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/console.h"
+#include "platform/file_id.h"
 #include "traffic/frame/settings.h"
 #include "traffic/stats/traffic_stats.h"
 #include "traffic/text/text_output.h"
@@ -32,6 +34,8 @@ struct Run {
   bool log_is_open() const { return log != nullptr; }
   // The open log's lines; only while it is open.
   LineReader& log_lines();
+  // The open log's identity; nothing when it is closed.
+  std::optional<platform::FileId> log_id() const;
 
   // The printer with its 130-column rules. "LPT1" itself opens at the first
   // output, so a run that prints nothing leaves no file behind.
