@@ -257,6 +257,31 @@ TEST(PruneLog, ALogOnAnotherFileSystemStaysWhereItIs) {
   EXPECT_TRUE(names_in(dir).empty());
 }
 
+// The old log went to LOG.BAK, so a file that takes the log's name during
+// the copy (the BBS starting a new log) is someone else's: kept as it is.
+TEST(PruneLog, ALogCreatedDuringTheCopyIsNeverReplaced) {
+  TempDir dir;
+  std::string log;
+  for (int i = 0; i < 30; ++i) log += "880601 1200 a line of the report month\r\n";
+  log += "880701 0000 b\r\n";
+  write_file(dir / "LOG.KV", log);
+  platform::Screen screen;
+  bool created = false;
+
+  const std::string failure = prune_in(dir, screen, "LOG.KV", [&] {
+    if (created) return;
+    write_file(dir / "LOG.KV", "880701 0001 the BBS's own new log\r\n");
+    created = true;
+  });
+
+  ASSERT_TRUE(created);
+  EXPECT_EQ(failure,
+            "File already exists| while writing LOG.KV; the whole old log is safe in LOG.BAK");
+  EXPECT_EQ(read_file(dir / "LOG.KV"), "880701 0001 the BBS's own new log\r\n");
+  EXPECT_EQ(read_file(dir / "LOG.BAK"), log);
+  EXPECT_EQ(row_holding(screen, "DONE."), 0);
+}
+
 // The archive is often the only copy of its month, and its name comes back
 // every ten years: a file under it, or a link, is never written through.
 TEST(PruneLog, AnExistingArchiveIsNeverReplaced) {
