@@ -3,16 +3,14 @@
 // every line of the old log somewhere the operator can find it.
 
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 
-#include <cerrno>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "traffic/frame/binary_run.h"
+#include "traffic/frame/small_disk.h"
 
 namespace traffic {
 namespace {
@@ -20,6 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::contains;
 using testing::read_bytes;
+using testing::SmallDisk;
 using testing::TestDir;
 using testing::write_bytes;
 
@@ -124,34 +123,6 @@ TEST(PruneRunTest, LineCountOnTheLastRow) {
 
 const std::string june_then_july =
     lines({"880601 0000 BEGIN", "880615 1200 END", "880701 0000 BEGIN", "880702 0000 END"});
-
-// A small file system of its own, mounted for the test when the test may.
-class SmallDisk {
- public:
-  SmallDisk(const fs::path& where, const char* size) : path_(where) {
-    fs::create_directory(path_);
-    std::string options = "size=";
-    options += size;
-    if (::mount("tmpfs", path_.c_str(), "tmpfs", 0, options.c_str()) == 0) {
-      mounted_ = true;
-    } else {
-      reason_ = std::strerror(errno);
-    }
-  }
-  ~SmallDisk() {
-    if (mounted_) ::umount2(path_.c_str(), MNT_DETACH);
-  }
-  SmallDisk(const SmallDisk&) = delete;
-  SmallDisk& operator=(const SmallDisk&) = delete;
-  bool mounted() const { return mounted_; }
-  const std::string& reason() const { return reason_; }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-  bool mounted_ = false;
-  std::string reason_;
-};
 
 TEST(PruneRunTest, NewLogOnAFullDisk) {
   TestDir side;

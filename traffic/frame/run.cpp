@@ -37,7 +37,9 @@ Run::Run(platform::Console& c, int computer_year)
 
 Run::~Run() = default;
 
-std::string Run::ask(std::string_view prompt) { return traffic::ask(console, prompt); }
+std::string Run::ask(std::string_view prompt, bool (*acceptable)(std::string_view)) {
+  return traffic::ask(console, prompt, acceptable);
+}
 
 bool Run::open_log() {
   close_log();

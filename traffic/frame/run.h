@@ -26,8 +26,9 @@ struct Run {
   Run(const Run&) = delete;
   Run& operator=(const Run&) = delete;
 
-  // The keyboard question on the screen at the cursor.
-  std::string ask(std::string_view prompt);
+  // The keyboard question on the screen at the cursor; an answer that
+  // `acceptable` refuses is asked for again.
+  std::string ask(std::string_view prompt, bool (*acceptable)(std::string_view) = nullptr);
   // Opens settings.log_file_name for reading; false when it cannot.
   bool open_log();
   void close_log();

@@ -4,14 +4,6 @@
 #include "traffic/text/text_output.h"
 
 namespace traffic {
-namespace {
-
-bool only_blanks(std::string_view s) {
-  return s.find_first_not_of(" \t") == std::string_view::npos;
-}
-
-}  // namespace
-
 std::optional<std::string> answer_of(std::string_view line) {
   const auto start = line.find_first_not_of(" \t");
   if (start == std::string_view::npos) return std::string();
@@ -19,7 +11,8 @@ std::optional<std::string> answer_of(std::string_view line) {
   if (line.front() == '"') {
     const auto close = line.find('"', 1);
     if (close == std::string_view::npos) return std::string(line.substr(1));
-    if (!only_blanks(line.substr(close + 1))) return std::nullopt;
+    // Only blanks may follow, not tabs: the leading skip is wider.
+    if (line.find_first_not_of(' ', close + 1) != std::string_view::npos) return std::nullopt;
     return std::string(line.substr(1, close - 1));
   }
   const auto comma = line.find(',');
@@ -29,12 +22,18 @@ std::optional<std::string> answer_of(std::string_view line) {
 }
 
 std::string ask(platform::Console& console, std::string_view prompt) {
+  return ask(console, prompt, nullptr);
+}
+
+std::string ask(platform::Console& console, std::string_view prompt,
+                bool (*acceptable)(std::string_view answer)) {
   ScreenOutput out(console.screen());
   for (;;) {
     out.text(prompt);
     out.text("? ");
     const std::string line = console.read_line();
-    if (auto answer = answer_of(line)) return *answer;
+    auto answer = answer_of(line);
+    if (answer && (acceptable == nullptr || acceptable(*answer))) return *answer;
     out.line_end();
     out.text("Redo from start");
     out.line_end();

@@ -16,9 +16,13 @@ namespace traffic {
 // one item gets "Redo from start" and the question again. Throws
 // platform::InputEnded when the keyboard input ends.
 std::string ask(platform::Console& console, std::string_view prompt);
+// The same, and an answer `acceptable` refuses gets "Redo from start" too.
+std::string ask(platform::Console& console, std::string_view prompt,
+                bool (*acceptable)(std::string_view answer));
 
 // The answer in a typed line, or nothing when the line holds more than one
-// item (a comma outside quotes, or text after a closing quote).
+// item (a comma outside quotes, or anything but blanks after a closing
+// quote).
 std::optional<std::string> answer_of(std::string_view line);
 
 }  // namespace traffic
