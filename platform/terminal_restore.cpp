@@ -28,6 +28,7 @@ struct State {
   termios saved{};
   Removal removals[removal_slots];
   std::atomic<bool> installed{false};
+  volatile std::sig_atomic_t caught_signal = 0;
 };
 
 State& state() {
@@ -118,5 +119,7 @@ int add_removal(const char* path) {
 void drop_removal(int slot) {
   if (slot >= 0 && slot < removal_slots) state().removals[slot].state.store(slot_free);
 }
+
+volatile std::sig_atomic_t& caught_signal() { return state().caught_signal; }
 
 }  // namespace platform::terminal_restore

@@ -35,7 +35,9 @@ struct PruneContext {
 // screen, the three files, and "DONE." in light green at the end, then
 // returns; the caller ends the program. Every failure throws PruneFailure;
 // the old log then is untouched under its own name or whole in "LOG.BAK",
-// as the note says.
+// as the note says. SIGINT, SIGTERM or SIGHUP during the copy undo it:
+// PruneFailure("Removal interrupted"), the log back under its name unless
+// another file took that meanwhile.
 void prune_log(platform::Screen& screen, std::string_view log_file_name,
                const PruneContext& context = {});
 

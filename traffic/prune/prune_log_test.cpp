@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -280,6 +281,64 @@ TEST(PruneLog, ALogCreatedDuringTheCopyIsNeverReplaced) {
   EXPECT_EQ(read_file(dir / "LOG.KV"), "880701 0001 the BBS's own new log\r\n");
   EXPECT_EQ(read_file(dir / "LOG.BAK"), log);
   EXPECT_EQ(row_holding(screen, "DONE."), 0);
+}
+
+// A signal during the copy undoes the removal: what the run made goes, and
+// the old log comes back under its name unless another file took it.
+TEST(PruneLog, ASignalDuringTheCopyUndoesTheRemoval) {
+  struct Case {
+    const char* what;
+    int sig;
+    int june_lines;  // June ends before the signal: the new log was begun
+    bool name_taken;
+    std::string failure;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {"Ctrl-C while writing the archive",
+       SIGINT,
+       30,
+       false,
+       "Removal interrupted|: undone, LOG.KV is back as it was",
+       {"LOG.KV"}},
+      {"SIGTERM while writing the new log",
+       SIGTERM,
+       5,
+       false,
+       "Removal interrupted|: undone, LOG.KV is back as it was",
+       {"LOG.KV"}},
+      {"a hang-up after a new log took the name",
+       SIGHUP,
+       30,
+       true,
+       "Removal interrupted|: LOG.KV was taken meanwhile; the whole old log is safe in LOG.BAK",
+       {"LOG.BAK", "LOG.KV"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    std::string log;
+    for (int i = 0; i < c.june_lines; ++i) log += "880601 1200 a line of the report month\r\n";
+    for (int i = 0; i < 30; ++i) log += "880701 0000 a line of the next month\r\n";
+    write_file(dir / "LOG.KV", log);
+    platform::Screen screen;
+    int calls = 0;
+
+    const std::string failure = prune_in(dir, screen, "LOG.KV", [&] {
+      if (++calls > 1) return;
+      if (c.name_taken) write_file(dir / "LOG.KV", "someone else's\r\n");
+      ::raise(c.sig);
+    });
+
+    EXPECT_EQ(failure, c.failure);
+    EXPECT_EQ(calls, 1) << "the copy went on after the signal";
+    EXPECT_EQ(names_in(dir), c.names);
+    EXPECT_EQ(read_file(dir / "LOG.KV"), c.name_taken ? "someone else's\r\n" : log);
+    if (c.name_taken) {
+      EXPECT_EQ(read_file(dir / "LOG.BAK"), log);
+    }
+    EXPECT_EQ(row_holding(screen, "DONE."), 0);
+  }
 }
 
 // The archive is often the only copy of its month, and its name comes back
