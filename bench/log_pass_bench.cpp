@@ -138,7 +138,7 @@ void BM_ReadingPass(benchmark::State& state) {
     traffic::PrinterOutput printer_out(printer);
     traffic::ErrorList errors(
         screen, suppress ? static_cast<traffic::TextOutput&>(screen_out) : printer_out);
-    traffic::PassContext pass{*stats, screen, errors, suppress, [] {}};
+    traffic::PassContext pass{*stats, screen, errors, suppress, [] {}, {}};
     MemorySource source(month());
     traffic::LineReader reader(source);
     state.ResumeTiming();

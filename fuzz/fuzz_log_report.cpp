@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
       traffic::ErrorList errors(screen, suppress ? static_cast<traffic::TextOutput&>(screen_out)
                                                  : static_cast<traffic::TextOutput&>(printer));
-      traffic::PassContext pass{stats, screen, errors, suppress, {}};
+      traffic::PassContext pass{stats, screen, errors, suppress, {}, {}};
       traffic::read_log(lines, pass);
     }
     if (!suppress) traffic::write_report_sections(printer, true, stats, settings.station_call);

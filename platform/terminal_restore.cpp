@@ -30,6 +30,7 @@ struct State {
   Removal removals[removal_slots];
   std::atomic<bool> installed{false};
   std::atomic<bool> watching{false};
+  volatile std::sig_atomic_t caught_signal = 0;
 };
 
 State& state() {
@@ -141,5 +142,7 @@ int add_removal(const char* path) {
 void drop_removal(int slot) {
   if (slot >= 0 && slot < removal_slots) state().removals[slot].state.store(slot_free);
 }
+
+volatile std::sig_atomic_t& caught_signal() { return state().caught_signal; }
 
 }  // namespace platform::terminal_restore

@@ -10,6 +10,8 @@
 
 #include <termios.h>
 
+#include <csignal>
+
 namespace platform::terminal_restore {
 
 // The fixed sequence written on a signal: cancel a half-written sequence,
@@ -32,5 +34,8 @@ bool take_resize();
 inline constexpr int removal_slots = 8;
 int add_removal(const char* path);
 void drop_removal(int slot);
+
+// The signal a SignalCatch caught (signal_catch.h); 0 while none.
+volatile std::sig_atomic_t& caught_signal();
 
 }  // namespace platform::terminal_restore

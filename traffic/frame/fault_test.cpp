@@ -54,12 +54,15 @@ const std::string july_line = "880701 0000 BEGIN\r\n";
 const std::string june_then_july =
     "880601 0000 BEGIN\r\n880615 1200 END\r\n880701 0000 BEGIN\r\n880702 0000 END\r\n";
 
+// One row or more for each phase of a run (settings, reading pass, report,
+// removal), with the location note the error stop shows there.
 TEST(TrafficFaults, EachFaultEndsWithItsMessageAndKeepsTheOperatorsFiles) {
   struct Case {
     const char* what;
     std::function<void(const TestDir&)> set_up;
     std::string answers;
     std::string message;       // in the transcript, or on stderr when the input ended
+    std::string note;          // where it happened, shown right after an error stop's message
     bool input_ended = false;  // the keyboard stand-in's message instead of an error stop
     std::vector<std::string> not_created;
     std::string not_shown = "DONE.";        // a later step that must not have run
@@ -78,6 +81,7 @@ TEST(TrafficFaults, EachFaultEndsWithItsMessageAndKeepsTheOperatorsFiles) {
        },
        "N0CALL\n",
        "LOG FILE NOT FOUND.  START AGAIN.",
+       "",
        true,
        {"TRAFFIC.806", "LPT1"}},
       {"TRAFFIC.DAT with three values",
@@ -87,6 +91,7 @@ TEST(TrafficFaults, EachFaultEndsWithItsMessageAndKeepsTheOperatorsFiles) {
        },
        "\n",
        "Input past end of file",
+       " in the settings phase",
        false,
        {"TRAFFIC.806", "LPT1"},
        "BBS Station call"},
@@ -97,6 +102,7 @@ TEST(TrafficFaults, EachFaultEndsWithItsMessageAndKeepsTheOperatorsFiles) {
        },
        "\n",
        "Input past end of file",
+       " in the settings phase",
        false,
        {"TRAFFIC.806", "LPT1"},
        "BBS Station call"},
@@ -107,6 +113,7 @@ TEST(TrafficFaults, EachFaultEndsWithItsMessageAndKeepsTheOperatorsFiles) {
        },
        "\n",
        "Input past end of file",
+       " in the settings phase",
        false,
        {"TRAFFIC.806", "LPT1"},
        "BBS Station call"},
@@ -118,6 +125,7 @@ TEST(TrafficFaults, EachFaultEndsWithItsMessageAndKeepsTheOperatorsFiles) {
        },
        "\n",
        "Device unavailable",
+       " in the reading pass",
        false,
        {"TRAFFIC.806"},
        "RESULTS NOW BEING"},
@@ -129,6 +137,7 @@ TEST(TrafficFaults, EachFaultEndsWithItsMessageAndKeepsTheOperatorsFiles) {
        },
        "\n",
        "Disk full",
+       " in the report stage",
        false,
        {"LOG.BAK", "LOG.806", "LPT1"},
        "MODIFYING DATA FILES"},
@@ -139,12 +148,14 @@ TEST(TrafficFaults, EachFaultEndsWithItsMessageAndKeepsTheOperatorsFiles) {
        },
        "\n",
        "Input past end of file",
+       " in the reading pass",
        false,
        {"TRAFFIC.806", "LPT1"}},
       {"answers end in the middle of the first-run dialog",
        [&](const TestDir& d) { d.write("LOG.KV", june_log); },
        "N0CALL\nLOG.KV\n",
        "Remove beginning months data from LOG.KV file?",
+       "",
        true,
        {"TRAFFIC.DAT", "TRAFFIC.806", "LPT1"}},
       {"removing the month while last month's LOG.BAK is still there",
@@ -155,25 +166,10 @@ TEST(TrafficFaults, EachFaultEndsWithItsMessageAndKeepsTheOperatorsFiles) {
        },
        "\n",
        "File already exists",
+       ": LOG.BAK, needed by the removal; nothing written",
        false,
-       {"LOG.807"},
-       "DONE.",
-       {"TRAFFIC.807"}},
-      {"archive on a full disk while removing the month",
-       [&](const TestDir& d) {
-         d.write("TRAFFIC.DAT", settings("-1 ", " 1 "));
-         d.write("LOG.KV", june_then_july);
-         // An archive name that exists is replaced in place, so the writes
-         // land on the device.
-         fs::create_symlink("/dev/full", d.path() / "LOG.806");
-       },
-       "\n",
-       "Disk full",
-       false,
-       {},
-       "DONE.",
-       {"TRAFFIC.806"},
-       {{"LOG.KV", "LOG.BAK"}}},
+       {"LOG.807", "TRAFFIC.807"},
+       "RESULTS NOW BEING"},
       // Characters 2 to 4 of the first line name both the report and the
       // archive: the run stops at the report, before anything is renamed.
       {"path separator in the month characters, with the month to be removed",
@@ -183,9 +179,24 @@ TEST(TrafficFaults, EachFaultEndsWithItsMessageAndKeepsTheOperatorsFiles) {
        },
        "\n",
        "Bad file name",
+       " in the report stage",
        false,
        {"LOG.BAK", "LPT1"},
        "MODIFYING DATA FILES"},
+      // The archive would be LOG.BAK: the report is written, the removal
+      // refuses before it renames anything.
+      {"archive name from the first line that is the backup's",
+       [&](const TestDir& d) {
+         d.write("TRAFFIC.DAT", settings("-1 ", " 1 "));
+         d.write("LOG.KV", "8BAK01 1200 BEGIN\r\n8BAK02 1200 END\r\n");
+       },
+       "\n",
+       "Bad file name",
+       " in the archive name from the log's first line; the log is untouched",
+       false,
+       {"LOG.BAK", "LPT1"},
+       "DONE.",
+       {"TRAFFIC.BAK"}},
       {"answers end at the confirmation",
        [&](const TestDir& d) {
          d.write("TRAFFIC.DAT", settings(" 0 ", " 0 "));
@@ -193,6 +204,7 @@ TEST(TrafficFaults, EachFaultEndsWithItsMessageAndKeepsTheOperatorsFiles) {
        },
        "",
        "DO YOU WISH TO CHANGE THE ABOVE?",
+       "",
        true,
        {"TRAFFIC.806", "LPT1"}},
   };
@@ -204,7 +216,9 @@ TEST(TrafficFaults, EachFaultEndsWithItsMessageAndKeepsTheOperatorsFiles) {
     const Outcome o = run_traffic(dir, c.answers);
 
     EXPECT_NE(o.status, 0);
-    EXPECT_TRUE(contains(o.out, c.message)) << o.out;
+    std::string shown = o.out;  // a message and its note may wrap
+    std::erase(shown, '\n');
+    EXPECT_TRUE(contains(shown, c.message + c.note)) << o.out;
     if (c.input_ended) {
       EXPECT_TRUE(contains(o.err, "The keyboard input ended")) << o.err;
     } else {

@@ -13,7 +13,7 @@
 #include "traffic/frame/command_line.h"
 #include "traffic/frame/main_flow.h"
 #include "traffic/frame/run.h"
-#include "traffic/prune/prune_log.h"
+#include "traffic/text/error_stop.h"
 #include "traffic/text/error_display.h"
 #include "traffic/text/file_messages.h"
 
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
   } catch (const platform::InputEnded&) {
     input_ended = true;
     status = 1;
-  } catch (const traffic::PruneFailure& e) {
+  } catch (const traffic::NotedStop& e) {
     status = traffic::show_error_stop(*console, e.what(), e.location_note);
   } catch (const platform::FileError& e) {
     status = traffic::show_error_stop(*console, traffic::file_message(e), run->phase);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "traffic/frame/report_name_check.h"
 #include "traffic/frame/run.h"
 #include "traffic/frame/settings_phase.h"
 #include "traffic/stats/error_list.h"
@@ -32,7 +33,15 @@ void run_traffic(Run& run) {
   TextOutput* const printer = run.settings.suppress_printer != 0.0f ? nullptr : &run.open_printer();
   {
     ErrorList errors(screen, printer != nullptr ? *printer : run.screen_out);
-    PassContext pass{run.stats, screen, errors, printer == nullptr, [&run] { run.console.tick(); }};
+    // A run that would stop later on a file in the way stops before the
+    // first printed line.
+    const auto first_line_read = [&run](std::string_view first_line) {
+      check_report_name(run.stats, run.log_id());
+      if (run.settings.remove_month != 0.0f) check_removal_room(first_line);
+    };
+    PassContext pass{
+        run.stats,      screen, errors, printer == nullptr, [&run] { run.console.tick(); },
+        first_line_read};
     read_log(run.log_lines(), pass);
   }
   erase_progress(screen);

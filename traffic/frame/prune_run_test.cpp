@@ -2,17 +2,22 @@
 // shapes a log can have at the month's end, and the faults that must leave
 // every line of the old log somewhere the operator can find it.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
-#include <cerrno>
-#include <cstring>
+#include <chrono>
+#include <csignal>
+#include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "traffic/frame/binary_run.h"
+#include "traffic/frame/small_disk.h"
 
 namespace traffic {
 namespace {
@@ -20,6 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::contains;
 using testing::read_bytes;
+using testing::SmallDisk;
 using testing::TestDir;
 using testing::write_bytes;
 
@@ -125,34 +131,6 @@ TEST(PruneRunTest, LineCountOnTheLastRow) {
 const std::string june_then_july =
     lines({"880601 0000 BEGIN", "880615 1200 END", "880701 0000 BEGIN", "880702 0000 END"});
 
-// A small file system of its own, mounted for the test when the test may.
-class SmallDisk {
- public:
-  SmallDisk(const fs::path& where, const char* size) : path_(where) {
-    fs::create_directory(path_);
-    std::string options = "size=";
-    options += size;
-    if (::mount("tmpfs", path_.c_str(), "tmpfs", 0, options.c_str()) == 0) {
-      mounted_ = true;
-    } else {
-      reason_ = std::strerror(errno);
-    }
-  }
-  ~SmallDisk() {
-    if (mounted_) ::umount2(path_.c_str(), MNT_DETACH);
-  }
-  SmallDisk(const SmallDisk&) = delete;
-  SmallDisk& operator=(const SmallDisk&) = delete;
-  bool mounted() const { return mounted_; }
-  const std::string& reason() const { return reason_; }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-  bool mounted_ = false;
-  std::string reason_;
-};
-
 TEST(PruneRunTest, NewLogOnAFullDisk) {
   TestDir side;
   SmallDisk disk(side.path() / "disk", "128k");
@@ -206,6 +184,71 @@ TEST(PruneRunTest, LogOnAnotherFileSystem) {
   EXPECT_EQ(read_bytes(log_path), june_then_july);
   EXPECT_FALSE(dir.exists("LOG.BAK"));
   EXPECT_FALSE(dir.exists("LOG.806"));
+}
+
+// The program started in `dir` with `answers` on its standard input; the
+// transcript goes to `transcript`.
+pid_t start_traffic(const TestDir& dir, const fs::path& answers, const fs::path& transcript) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::chdir(dir.path().c_str()) != 0) ::_exit(126);
+    const int in = ::open(answers.c_str(), O_RDONLY);
+    const int out = ::open(transcript.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (in < 0 || out < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0) ::_exit(126);
+    ::execl(TRAFFIC_BINARY, TRAFFIC_BINARY, static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  return child;
+}
+
+// Ctrl-C, SIGTERM or a hang-up once LOG.BAK is there: the log comes back
+// byte for byte, nothing else is left, and the screen says so.
+TEST(PruneRunTest, SignalDuringTheRemovalUndoesIt) {
+  // Big enough that the copy takes a while; a run that still finished
+  // before the signal is tried again.
+  std::string block;
+  while (block.size() < (std::size_t{1} << 20)) block += "880702 12003   K0JF     :R 1234\r\n";
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    bool interrupted = false;
+    for (int attempt = 0; attempt < 5 && !interrupted; ++attempt) {
+      TestDir side;
+      TestDir dir;
+      dir.write("TRAFFIC.DAT", removal);
+      {
+        std::ofstream log(dir.path() / "LOG.KV", std::ios::binary);
+        log << "880601 0000 BEGIN\r\n880615 1200 END\r\n880701 0000 BEGIN\r\n";
+        for (int i = 0; i < 128; ++i) log << block;
+        ASSERT_TRUE(log.good());
+      }
+      const std::string log = dir.read("LOG.KV");
+      side.write("answers", "\n");
+      const pid_t child = start_traffic(dir, side.path() / "answers", side.path() / "out");
+      ASSERT_GT(child, 0);
+      const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      while (!dir.exists("LOG.BAK") && std::chrono::steady_clock::now() < give_up) {
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+      }
+      ::kill(child, sig);
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      const std::string out = side.read("out");
+      if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && contains(out, "DONE.")) continue;
+      interrupted = true;
+
+      ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+      EXPECT_EQ(WEXITSTATUS(status), 1);
+      std::string shown = out;
+      std::erase(shown, '\n');
+      EXPECT_TRUE(contains(shown, "Removal interrupted: undone, LOG.KV is back as it was")) << out;
+      EXPECT_TRUE(contains(out, "Hit any key to return to system"));
+      EXPECT_FALSE(contains(out, "DONE."));
+      EXPECT_TRUE(dir.read("LOG.KV") == log) << "the log is not back as it was";
+      EXPECT_FALSE(dir.exists("LOG.BAK"));
+      EXPECT_FALSE(dir.exists("LOG.806"));
+    }
+    EXPECT_TRUE(interrupted) << "every run finished before the signal";
+  }
 }
 
 }  // namespace

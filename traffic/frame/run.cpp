@@ -15,6 +15,7 @@ class OpenLog {
  public:
   explicit OpenLog(platform::FileReader file) : file_(std::move(file)), lines_(file_) {}
   LineReader& lines() { return lines_; }
+  platform::FileId id() const { return file_.id(); }
 
  private:
   platform::FileReader file_;
@@ -36,8 +37,9 @@ Run::Run(platform::Console& c, int computer_year)
 
 Run::~Run() = default;
 
-std::string Run::ask(std::string_view prompt, int* prompt_row) {
-  return traffic::ask(console, prompt, prompt_row);
+std::string Run::ask(std::string_view prompt, bool (*acceptable)(std::string_view),
+                     int* prompt_row) {
+  return traffic::ask(console, prompt, acceptable, prompt_row);
 }
 
 bool Run::open_log() {
@@ -51,6 +53,11 @@ bool Run::open_log() {
 void Run::close_log() { log.reset(); }
 
 LineReader& Run::log_lines() { return log->lines(); }
+
+std::optional<platform::FileId> Run::log_id() const {
+  if (!log) return std::nullopt;
+  return log->id();
+}
 
 PrinterOutput& Run::open_printer() {
   if (!printer_device) printer_device = std::make_unique<RunPrinter>();

@@ -3,10 +3,12 @@
 // phase: the console, the settings, the store, the open log, the printer.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/console.h"
+#include "platform/file_id.h"
 #include "traffic/frame/settings.h"
 #include "traffic/stats/traffic_stats.h"
 #include "traffic/text/text_output.h"
@@ -24,14 +26,19 @@ struct Run {
   Run(const Run&) = delete;
   Run& operator=(const Run&) = delete;
 
-  // The keyboard question on the screen at the cursor.
-  std::string ask(std::string_view prompt, int* prompt_row = nullptr);
+  // The keyboard question on the screen at the cursor; an answer that
+  // `acceptable` refuses is asked for again. `prompt_row` gets the row the
+  // answered prompt stands on.
+  std::string ask(std::string_view prompt, bool (*acceptable)(std::string_view) = nullptr,
+                  int* prompt_row = nullptr);
   // Opens settings.log_file_name for reading; false when it cannot.
   bool open_log();
   void close_log();
   bool log_is_open() const { return log != nullptr; }
   // The open log's lines; only while it is open.
   LineReader& log_lines();
+  // The open log's identity; nothing when it is closed.
+  std::optional<platform::FileId> log_id() const;
 
   // The printer with its 130-column rules. "LPT1" itself opens at the first
   // output, so a run that prints nothing leaves no file behind.

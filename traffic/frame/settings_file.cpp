@@ -1,8 +1,11 @@
+// TRAFFIC.DAT: the four settings read and written as fields.
 #include <string>
 
 #include "platform/file_reader.h"
 #include "platform/file_writer.h"
 #include "traffic/frame/settings_phase.h"
+#include "traffic/text/error_stop.h"
+#include "traffic/text/field_form.h"
 #include "traffic/text/field_reader.h"
 #include "traffic/text/text_output.h"
 
@@ -20,11 +23,17 @@ bool load_settings(Settings& settings) {
 }
 
 void save_settings(const Settings& settings) {
-  platform::FileWriter file(std::string(settings_file_name), platform::FileWriter::Mode::replace);
+  // The dialog asks again for a text no form carries.
+  const auto call = text_field_form(settings.station_call);
+  const auto log = text_field_form(settings.log_file_name);
+  if (!call || !log) error_stop("Illegal function call");
+  // A full disk or a signal leaves the old settings whole.
+  platform::FileWriter file(std::string(settings_file_name),
+                            platform::FileWriter::Mode::replace_atomically);
   FileOutput out(file);
-  out.text(settings.station_call);
+  out.text(*call);
   out.line_end();
-  out.text(settings.log_file_name);
+  out.text(*log);
   out.line_end();
   out.number(settings.remove_month);
   out.line_end();

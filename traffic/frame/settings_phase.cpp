@@ -4,6 +4,7 @@
 
 #include "traffic/frame/run.h"
 #include "traffic/text/centre.h"
+#include "traffic/text/field_form.h"
 
 namespace traffic {
 namespace {
@@ -49,12 +50,14 @@ void ask_settings(Run& run) {
     screen.set_colour(colour_dialog);
     out.line_end();
     out.tab(27);
-    s.station_call = run.ask("Callsign of BBS");
+    // The texts are asked for again until TRAFFIC.DAT can carry them.
+    s.station_call = run.ask("Callsign of BBS", storable_as_text_field);
 
     out.line_end();
     out.tab(2);
     int question_row = 0;
-    s.log_file_name = run.ask("Name of BBS log file (default is LOG.KV)", &question_row);
+    s.log_file_name = run.ask("Name of BBS log file (default is LOG.KV)", storable_as_text_field,
+                              &question_row);
     if (s.log_file_name.empty()) {
       s.log_file_name = default_log_name;
       // Behind the question's "? ", however far a blank answer ran on.

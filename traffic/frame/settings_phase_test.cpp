@@ -272,8 +272,8 @@ TEST(SettingsPhaseTest, CommaInAnAnswerIsAskedAgain) {
   }
   Phase p("a,b\n\"N0,CALL\"\n\nn\nn\n\n");
   ASSERT_TRUE(p.go());
-  // A quoted comma is kept, and written unquoted.
-  EXPECT_EQ(dir.read("TRAFFIC.DAT"), "N0,CALL\r\nLOG.KV\r\n 0 \r\n 0 \r\n");
+  // A quoted comma is kept, and written quoted so that it reads back.
+  EXPECT_EQ(dir.read("TRAFFIC.DAT"), "\"N0,CALL\"\r\nLOG.KV\r\n 0 \r\n 0 \r\n");
   EXPECT_EQ(p.run->settings.station_call, "N0,CALL");
 }
 

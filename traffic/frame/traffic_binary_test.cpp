@@ -156,15 +156,15 @@ TEST(TrafficBinaryTest, RemovalTakesTheMonthOutOfTheLog) {
   EXPECT_EQ(dir.read("LOG.KV"), july);
   EXPECT_TRUE(dir.exists("TRAFFIC.806"));
 
-  // Next month, with the backup still there: the run stops and the log
-  // keeps every line.
+  // Next month, with the backup still there: the run stops before the
+  // report and the log keeps every line.
   const Outcome again = run_traffic(dir, "\n\n");
   EXPECT_NE(again.status, 0);
   EXPECT_TRUE(contains(again.out, "File already exists"));
   EXPECT_TRUE(contains(again.out, "Hit any key to return to system"));
   EXPECT_FALSE(contains(again.out, "DONE."));
   EXPECT_EQ(dir.read("LOG.KV"), july);
-  EXPECT_TRUE(dir.exists("TRAFFIC.807"));
+  EXPECT_FALSE(dir.exists("TRAFFIC.807"));
 }
 
 // One line of every kind the log-error list knows, and the list they give.

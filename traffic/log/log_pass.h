@@ -73,6 +73,7 @@ void run_log_pass(Source& source, Handlers& handlers, PassContext& ctx) {
     stats.table_month = stats.report_month;
     set_log_year(stats, left(first, 2));
     stats.lines_read = 1;
+    if (ctx.first_line_read) ctx.first_line_read(first);
   }
   KeepLastRow keep_last_row(ctx.screen);
   write_error_heading(ctx);

@@ -51,7 +51,7 @@ struct Pass {
       : screen_out(screen),
         printer_out(printer),
         errors(screen, suppress ? static_cast<TextOutput&>(screen_out) : printer_out),
-        ctx{stats, screen, errors, suppress, [this] { ++ticks; }} {
+        ctx{stats, screen, errors, suppress, [this] { ++ticks; }, {}} {
     screen.set_colour(10);
   }
   void run(std::vector<std::string> lines) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 #include "platform/screen.h"
 #include "traffic/stats/error_list.h"
@@ -26,6 +27,9 @@ struct PassContext {
   bool suppress_printer = false;
   // Called every thousand lines, so the view can catch up with the count.
   std::function<void()> tick;
+  // Called once with the first line, before anything is written: checks
+  // that would stop the run anyway stop it there.
+  std::function<void(std::string_view first_line)> first_line_read;
 };
 
 // Row 25 holds the count while rows 1-24 scroll; the whole screen scrolls

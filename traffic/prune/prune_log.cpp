@@ -1,12 +1,16 @@
 #include "traffic/prune/prune_log.h"
 
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
+#include <system_error>
 #include <utility>
 
 #include "platform/file_reader.h"
 #include "platform/file_writer.h"
 #include "platform/no_replace_rename.h"
+#include "platform/signal_catch.h"
 #include "traffic/log/log_line.h"
 #include "traffic/text/file_messages.h"
 #include "traffic/text/plain_name.h"
@@ -49,6 +53,19 @@ std::string archive_name(std::string_view first_line) {
   return "LOG." + std::string(extension);
 }
 
+void check_removal_room(std::string_view first_line, const std::filesystem::path& directory) {
+  const std::string_view extension = mid(first_line, 2, 3);
+  if (!plain_name_chars(extension) || extension == "BAK") return;
+  for (const std::string& name : {std::string(backup_name), archive_name(first_line)}) {
+    // A link that leads nowhere is in the way too.
+    std::error_code ignored;
+    if (std::filesystem::exists(std::filesystem::symlink_status(directory / name, ignored))) {
+      throw PruneFailure("File already exists",
+                         ": " + name + ", needed by the removal; nothing written");
+    }
+  }
+}
+
 void prune_log(platform::Screen& screen, std::string_view log_file_name,
                const PruneContext& context) {
   ScreenOutput out(screen);
@@ -80,6 +97,8 @@ void prune_log(platform::Screen& screen, std::string_view log_file_name,
                                             ", the log's own name; the log is untouched");
   }
 
+  // From the rename on, Ctrl-C, SIGTERM or a hang-up undo the removal.
+  platform::SignalCatch interruption;
   if (const int error_number = platform::rename_no_replace(log_path, backup_path)) {
     throw PruneFailure(file_message(error_number, log_path),
                        " while renaming " + log_name + " to LOG.BAK; the log is untouched");
@@ -87,6 +106,26 @@ void prune_log(platform::Screen& screen, std::string_view log_file_name,
 
   std::string target = archive;
   auto safe = [&] { return " while writing " + target + "; the whole old log is safe in LOG.BAK"; };
+  bool archive_made = false;
+  bool new_log_made = false;
+  // Only what this run made is removed, and the old log goes back only
+  // where no file took its name meanwhile.
+  auto undo = [&] {
+    std::error_code ignored;
+    if (new_log_made) std::filesystem::remove(log_path, ignored);
+    std::string left;
+    if (archive_made && !std::filesystem::remove(archive_path, ignored)) {
+      left = "; " + archive + " is left";
+    }
+    if (platform::rename_no_replace(backup_path, log_path) != 0) {
+      return PruneFailure("Removal interrupted", ": " + log_name +
+                                                     " was taken meanwhile; the whole old log is "
+                                                     "safe in LOG.BAK" +
+                                                     left);
+    }
+    return PruneFailure("Removal interrupted",
+                        ": undone, " + log_name + " is back as it was" + left);
+  };
   with_note(safe, [&] {
     // Big buffers for speed; what is held when a failure stops the copy is
     // not written.
@@ -96,8 +135,10 @@ void prune_log(platform::Screen& screen, std::string_view log_file_name,
                              .lost_on_drop()
                              .ending_lines_in_lf(reader.lf_line_ends());
     std::optional<platform::FileWriter> output;
-    output.emplace(archive_path, platform::FileWriter::Mode::replace,
-                   options.sparing(source->id()));
+    // Often the only copy of its month, and its name comes back every ten
+    // years: never replaced.
+    output.emplace(archive_path, platform::FileWriter::Mode::create_new, options);
+    archive_made = true;
     output->write_line(first_line);
 
     const float next_month = month_after(line_month(first_line));
@@ -113,6 +154,7 @@ void prune_log(platform::Screen& screen, std::string_view log_file_name,
         // Nothing else writes to the screen during the copy.
         count.show(screen, progress_row, progress_count_col, n);
         if (context.progress) context.progress();
+        if (interruption.caught() != 0) throw undo();
       }
       if (archiving && starts_month(line, next_month)) {
         output->close();
@@ -121,11 +163,13 @@ void prune_log(platform::Screen& screen, std::string_view log_file_name,
         // anything here now (the archive under another spelling, a new log
         // from elsewhere) would be lost if it were replaced.
         output.emplace(log_path, platform::FileWriter::Mode::create_new, options);
+        new_log_made = true;
         archiving = false;
       }
       output->write_line(line);
     }
     output->close();
+    if (interruption.caught() != 0) throw undo();
     return 0;
   });
 

@@ -18,10 +18,8 @@ namespace traffic {
 // `location_note` says where it happened and where the old log's lines are,
 // e.g. " while writing LOG.806; the whole old log is safe in LOG.BAK".
 // Show it after the message.
-struct PruneFailure : ErrorStop {
-  PruneFailure(const std::string& message, std::string note)
-      : ErrorStop(message), location_note(std::move(note)) {}
-  std::string location_note;
+struct PruneFailure : NotedStop {
+  using NotedStop::NotedStop;
 };
 
 struct PruneContext {
@@ -37,9 +35,17 @@ struct PruneContext {
 // screen, the three files, and "DONE." in light green at the end, then
 // returns; the caller ends the program. Every failure throws PruneFailure;
 // the old log then is untouched under its own name or whole in "LOG.BAK",
-// as the note says.
+// as the note says. SIGINT, SIGTERM or SIGHUP during the copy undo it:
+// PruneFailure("Removal interrupted"), the log back under its name unless
+// another file took that meanwhile.
 void prune_log(platform::Screen& screen, std::string_view log_file_name,
                const PruneContext& context = {});
+
+// Stops with PruneFailure("File already exists") when "LOG.BAK" or the
+// archive named by `first_line` is there already, so that a removal that
+// cannot succeed stops before anything is printed or written. A first line
+// that names no archive passes: prune_log reports it.
+void check_removal_room(std::string_view first_line, const std::filesystem::path& directory = ".");
 
 // "LOG." plus characters 2 to 4 of the log's first line. Throws
 // PruneFailure("Bad file name") when those characters could name anything

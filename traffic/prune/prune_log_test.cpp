@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -166,6 +167,7 @@ TEST(PruneLog, LogInAnotherDirectory) {
   for (const std::string& name : {std::string("bbs/LOG.KV"), dir / "bbs/LOG.KV"}) {
     SCOPED_TRACE(name);
     std::filesystem::remove(dir / "LOG.BAK");
+    std::filesystem::remove(dir / "LOG.806");
     write_file(dir / "bbs/LOG.KV", log);
     platform::Screen screen;
     ASSERT_EQ(prune_in(dir, screen, name), "");
@@ -262,20 +264,113 @@ TEST(PruneLog, ALogOnAnotherFileSystemStaysWhereItIs) {
   EXPECT_TRUE(names_in(dir).empty());
 }
 
-TEST(PruneLog, AFullDiskWhileWritingTheArchiveLeavesTheWholeLogInTheBackup) {
+// The old log went to LOG.BAK, so a file that takes the log's name during
+// the copy (the BBS starting a new log) is someone else's: kept as it is.
+TEST(PruneLog, ALogCreatedDuringTheCopyIsNeverReplaced) {
   TempDir dir;
   std::string log;
-  for (int i = 0; i < 2000; ++i) log += "880601 1200 a line of the report month\r\n";
+  for (int i = 0; i < 30; ++i) log += "880601 1200 a line of the report month\r\n";
   log += "880701 0000 b\r\n";
   write_file(dir / "LOG.KV", log);
-  ASSERT_EQ(::symlink("/dev/full", (dir / "LOG.806").c_str()), 0);
   platform::Screen screen;
+  bool created = false;
 
-  const std::string failure = prune_in(dir, screen, "LOG.KV");
+  const std::string failure = prune_in(dir, screen, "LOG.KV", [&] {
+    if (created) return;
+    write_file(dir / "LOG.KV", "880701 0001 the BBS's own new log\r\n");
+    created = true;
+  });
 
-  EXPECT_EQ(failure, "Disk full| while writing LOG.806; the whole old log is safe in LOG.BAK");
+  ASSERT_TRUE(created);
+  EXPECT_EQ(failure,
+            "File already exists| while writing LOG.KV; the whole old log is safe in LOG.BAK");
+  EXPECT_EQ(read_file(dir / "LOG.KV"), "880701 0001 the BBS's own new log\r\n");
   EXPECT_EQ(read_file(dir / "LOG.BAK"), log);
   EXPECT_EQ(row_holding(screen, "DONE."), 0);
+}
+
+// A signal during the copy undoes the removal: what the run made goes, and
+// the old log comes back under its name unless another file took it.
+TEST(PruneLog, ASignalDuringTheCopyUndoesTheRemoval) {
+  struct Case {
+    const char* what;
+    int sig;
+    int june_lines;  // June ends before the signal: the new log was begun
+    bool name_taken;
+    std::string failure;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {"Ctrl-C while writing the archive",
+       SIGINT,
+       30,
+       false,
+       "Removal interrupted|: undone, LOG.KV is back as it was",
+       {"LOG.KV"}},
+      {"SIGTERM while writing the new log",
+       SIGTERM,
+       5,
+       false,
+       "Removal interrupted|: undone, LOG.KV is back as it was",
+       {"LOG.KV"}},
+      {"a hang-up after a new log took the name",
+       SIGHUP,
+       30,
+       true,
+       "Removal interrupted|: LOG.KV was taken meanwhile; the whole old log is safe in LOG.BAK",
+       {"LOG.BAK", "LOG.KV"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    std::string log;
+    for (int i = 0; i < c.june_lines; ++i) log += "880601 1200 a line of the report month\r\n";
+    for (int i = 0; i < 30; ++i) log += "880701 0000 a line of the next month\r\n";
+    write_file(dir / "LOG.KV", log);
+    platform::Screen screen;
+    int calls = 0;
+
+    const std::string failure = prune_in(dir, screen, "LOG.KV", [&] {
+      if (++calls > 1) return;
+      if (c.name_taken) write_file(dir / "LOG.KV", "someone else's\r\n");
+      ::raise(c.sig);
+    });
+
+    EXPECT_EQ(failure, c.failure);
+    EXPECT_EQ(calls, 1) << "the copy went on after the signal";
+    EXPECT_EQ(names_in(dir), c.names);
+    EXPECT_EQ(read_file(dir / "LOG.KV"), c.name_taken ? "someone else's\r\n" : log);
+    if (c.name_taken) {
+      EXPECT_EQ(read_file(dir / "LOG.BAK"), log);
+    }
+    EXPECT_EQ(row_holding(screen, "DONE."), 0);
+  }
+}
+
+// The archive is often the only copy of its month, and its name comes back
+// every ten years: a file under it, or a link, is never written through.
+TEST(PruneLog, AnExistingArchiveIsNeverReplaced) {
+  const std::string log = "880601 0001 a\r\n880701 0000 b\r\n";
+  for (const bool link : {false, true}) {
+    SCOPED_TRACE(link ? "link to a file" : "file");
+    TempDir dir;
+    write_file(dir / "LOG.KV", log);
+    write_file(dir / "old", "780601 0000 ten years ago\r\n");
+    if (link) {
+      std::filesystem::create_symlink("old", dir / "LOG.806");
+    } else {
+      std::filesystem::copy_file(dir / "old", dir / "LOG.806");
+    }
+    platform::Screen screen;
+
+    const std::string failure = prune_in(dir, screen, "LOG.KV");
+
+    EXPECT_EQ(failure,
+              "File already exists| while writing LOG.806; the whole old log is safe in LOG.BAK");
+    EXPECT_EQ(read_file(dir / "LOG.806"), "780601 0000 ten years ago\r\n");
+    EXPECT_EQ(read_file(dir / "LOG.BAK"), log);
+    EXPECT_EQ(row_holding(screen, "DONE."), 0);
+  }
 }
 
 // A small file system of its own, so that the new log runs out of room.
@@ -294,6 +389,23 @@ class SmallFileSystem {
   std::string where_;
   bool mounted_ = false;
 };
+
+TEST(PruneLog, AFullDiskWhileWritingTheArchiveLeavesTheWholeLogInTheBackup) {
+  TempDir dir;
+  SmallFileSystem small(dir.path().string(), "64k");
+  if (!small.mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
+  std::string log;
+  while (log.size() < 40 * 1024) log += "880601 1200 a line of the report month\r\n";
+  log += "880701 0000 b\r\n";
+  write_file(dir / "LOG.KV", log);
+  platform::Screen screen;
+
+  const std::string failure = prune_in(dir, screen, "LOG.KV");
+
+  EXPECT_EQ(failure, "Disk full| while writing LOG.806; the whole old log is safe in LOG.BAK");
+  EXPECT_EQ(read_file(dir / "LOG.BAK"), log);
+  EXPECT_EQ(row_holding(screen, "DONE."), 0);
+}
 
 TEST(PruneLog, AFullDiskWhileWritingTheNewLogLeavesTheWholeLogInTheBackup) {
   TempDir dir;

@@ -5,14 +5,6 @@
 #include "traffic/text/text_output.h"
 
 namespace traffic {
-namespace {
-
-bool only_blanks(std::string_view s) {
-  return s.find_first_not_of(" \t") == std::string_view::npos;
-}
-
-}  // namespace
-
 std::optional<std::string> answer_of(std::string_view line) {
   const auto start = line.find_first_not_of(" \t");
   if (start == std::string_view::npos) return std::string();
@@ -20,7 +12,8 @@ std::optional<std::string> answer_of(std::string_view line) {
   if (line.front() == '"') {
     const auto close = line.find('"', 1);
     if (close == std::string_view::npos) return std::string(line.substr(1));
-    if (!only_blanks(line.substr(close + 1))) return std::nullopt;
+    // Only blanks may follow, not tabs: the leading skip is wider.
+    if (line.find_first_not_of(' ', close + 1) != std::string_view::npos) return std::nullopt;
     return std::string(line.substr(1, close - 1));
   }
   const auto comma = line.find(',');
@@ -29,14 +22,16 @@ std::optional<std::string> answer_of(std::string_view line) {
   return std::string(line.substr(0, last + 1));
 }
 
-std::string ask(platform::Console& console, std::string_view prompt, int* prompt_row) {
+std::string ask(platform::Console& console, std::string_view prompt,
+                bool (*acceptable)(std::string_view answer), int* prompt_row) {
   ScreenOutput out(console.screen());
   for (;;) {
     out.text(prompt);
     out.text("? ");
     const int answer_col = console.screen().col();
     const std::string line = console.read_line();
-    if (auto answer = answer_of(line)) {
+    auto answer = answer_of(line);
+    if (answer && (acceptable == nullptr || acceptable(*answer))) {
       if (prompt_row != nullptr) {
         // The echo may have wrapped and scrolled the rows: count back from
         // the cursor over the rows the echo ran on to.

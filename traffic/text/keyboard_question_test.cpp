@@ -30,6 +30,8 @@ TEST(KeyboardQuestion, AnswerOfLine) {
       {"\" padded \"", " padded "},
       {"\"abc\" def", std::nullopt},
       {"\"abc\",", std::nullopt},
+      {"\"abc\"\t", std::nullopt},
+      {"\"abc\"  ", "abc"},
       {"\"unclosed, to the end", "unclosed, to the end"},
       {"ab\"c", "ab\"c"},
   };
