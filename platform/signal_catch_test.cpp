@@ -9,20 +9,12 @@
 #include <csignal>
 #include <functional>
 
+#include "platform/testing/child_status.h"
+
 namespace platform {
 namespace {
 
-// The status of a child that ran `body` and then `_exit(0)`.
-int status_of_child(const std::function<void()>& body) {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    body();
-    ::_exit(0);
-  }
-  int status = 0;
-  if (child < 0 || ::waitpid(child, &status, 0) != child) return -1;
-  return status;
-}
+using platform::testing::status_of_child;
 
 TEST(SignalCatch, SignalsAreCaughtWhileItLivesAndEndTheProcessAfter) {
   for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {

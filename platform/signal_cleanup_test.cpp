@@ -9,6 +9,8 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+
+#include "platform/testing/child_status.h"
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,17 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 using platform::testing::TempFolder;
 
-// The status of a child that ran `body` and then `_exit(0)`.
-int status_of_child(const std::function<void()>& body) {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    body();
-    ::_exit(0);
-  }
-  int status = 0;
-  if (child < 0 || ::waitpid(child, &status, 0) != child) return -1;
-  return status;
-}
+using platform::testing::status_of_child;
 
 TEST(SignalCleanup, RegisteredFilesGoWithTheSignalThatKillsTheProcess) {
   for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {

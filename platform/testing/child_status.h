@@ -1,0 +1,25 @@
+#pragma once
+// Tests only: runs a piece of a test in a child process, for what must end
+// or be signalled without taking the test program with it.
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+
+namespace platform::testing {
+
+// The wait status of a child that ran `body` and then `_exit(0)`; -1 when
+// no child could be made or waited for.
+inline int status_of_child(const std::function<void()>& body) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    body();
+    ::_exit(0);
+  }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child) return -1;
+  return status;
+}
+
+}  // namespace platform::testing
