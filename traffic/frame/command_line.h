@@ -1,10 +1,12 @@
 #pragma once
-// The program takes no arguments; --help and --version are the only ones
-// it answers, for the operator at a shell.
+// The program's arguments: --help and --version for the operator at a shell,
+// and --html and --json, which add the month's page and data file to a run.
 
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "traffic/report/export_stage.h"
 
 namespace traffic {
 
@@ -15,6 +17,7 @@ enum class CommandAction { run, help, version, refuse };
 struct Command {
   CommandAction action = CommandAction::run;
   std::string message;  // what to print: help, version, or the refusal
+  ExportChoice exports;  // for a run
 };
 
 // `args` without the program name.

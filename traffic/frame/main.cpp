@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   auto run = std::make_unique<traffic::Run>(*console, platform::current_year());
+  run->exports = command.exports;
   int status = 0;
   bool input_ended = false;
   try {

@@ -1,6 +1,8 @@
+// The run: settings, reading pass, report, exports, removal, in that order.
 #include "traffic/frame/main_flow.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "traffic/frame/report_name_check.h"
@@ -10,6 +12,8 @@
 #include "traffic/log/read_log.h"
 #include "traffic/prune/prune_log.h"
 #include "traffic/report/disk_report_file.h"
+#include "traffic/report/export_stage.h"
+#include "traffic/report/report.h"
 #include "traffic/report/report_stage.h"
 #include "traffic/text/progress_row.h"
 #include "traffic/text/screen_message.h"
@@ -31,8 +35,12 @@ void run_traffic(Run& run) {
   run.phase = " in the reading pass";
   // The one place that decides whether the run prints; null when it does not.
   TextOutput* const printer = run.settings.suppress_printer != 0.0f ? nullptr : &run.open_printer();
+  // The export's copy of the error list, on disk, only when asked for.
+  std::optional<ErrorSideFile> error_copy;
+  if (run.exports.any()) error_copy.emplace(".");
   {
-    ErrorList errors(screen, printer != nullptr ? *printer : run.screen_out);
+    ErrorList errors(screen, printer != nullptr ? *printer : run.screen_out,
+                     error_copy ? &*error_copy : nullptr);
     // A run that would stop later on a file in the way stops before the
     // first printed line.
     const auto first_line_read = [&run](std::string_view first_line) {
@@ -48,6 +56,10 @@ void run_traffic(Run& run) {
 
   run.phase = " in the report stage";
   run_report_stage(screen, printer, report_files_in("."), run.stats, run.settings.station_call);
+  if (error_copy) {
+    write_month_exports(".", report_file_name(run.stats), run.exports, run.stats,
+                        run.settings.station_call, *error_copy);
+  }
 
   // The run closes all its files before it ends or rewrites the log.
   run.close_log();

@@ -10,6 +10,7 @@
 #include "platform/console.h"
 #include "platform/file_id.h"
 #include "traffic/frame/settings.h"
+#include "traffic/report/export_stage.h"
 #include "traffic/stats/traffic_stats.h"
 #include "traffic/text/text_output.h"
 
@@ -52,6 +53,7 @@ struct Run {
   ScreenOutput screen_out;
   int year;
   Settings settings;
+  ExportChoice exports;  // from the command line
   TrafficStats stats;
   std::unique_ptr<OpenLog> log;
   std::unique_ptr<RunPrinter> printer_device;

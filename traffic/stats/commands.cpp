@@ -1,5 +1,7 @@
+// Command lines of the log: the counted codes of a task, and the ones that are errors.
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "traffic/stats/handlers.h"
@@ -120,6 +122,9 @@ inline void count_command(TrafficStats& stats, ErrorList& errors, int row, CodeK
   if (row == 0) {
     if (searched) errors.set_colour(colour_task_search);
     write_task_not_found(errors.out(), task, line_number, line);
+    if (errors.recording()) {
+      errors.note(line_number, "TASKID" + format_number(task) + "NOT FOUND", line);
+    }
     return;
   }
 
@@ -130,6 +135,11 @@ inline void count_command(TrafficStats& stats, ErrorList& errors, int row, CodeK
   if (kind == none) {
     if (searched) errors.set_colour(colour_task_search);
     write_undecoded(errors.out(), line_number, mid(line, code_column, 1));
+    if (errors.recording()) {
+      errors.note(line_number,
+                  "FUNCTION ERROR: UNABLE TO DECODE=" + std::string(mid(line, code_column, 1)),
+                  line);
+    }
     return;
   }
   count_command(stats, errors, row, kind, line);

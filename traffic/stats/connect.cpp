@@ -1,6 +1,10 @@
+// A connect line: the user's row, the tables' cells and the channel level.
+#include <string>
+
 #include "traffic/stats/cells.h"
 #include "traffic/stats/handlers.h"
 #include "traffic/stats/line_fields.h"
+#include "traffic/text/number_format.h"
 #include "traffic/text/text_ops.h"
 
 namespace traffic {
@@ -44,6 +48,12 @@ void on_connected(TrafficStats& stats, ErrorList& errors, std::string_view line,
     out.number(stats.open_channels);
     out.text(")");
     out.line_end();
+    if (errors.recording()) {
+      errors.note(line_number,
+                  "SIMULTANEOUS CHANNEL CONNECT OVER 12: (" +
+                      format_number(stats.open_channels) + ")",
+                  line);
+    }
     return;
   }
   // Time at the previous level is credited by closes only.

@@ -1,3 +1,4 @@
+// The log-error list's common entry form.
 #include "traffic/stats/error_list.h"
 
 #include "traffic/text/number_format.h"
@@ -10,6 +11,7 @@ void ErrorList::write_error_entry(std::string_view message, float line_number,
   out_.tab(30);
   out_.text(line);
   out_.line_end();
+  note(line_number, message, line);
 }
 
 }  // namespace traffic

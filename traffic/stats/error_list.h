@@ -10,21 +10,34 @@
 
 namespace traffic {
 
+// A copy of each entry as it is listed, for the month's export; entries
+// with no log line of their own get the line they were found in.
+class ErrorRecorder {
+ public:
+  virtual ~ErrorRecorder() = default;
+  virtual void record(float line_number, std::string_view message, std::string_view line) = 0;
+};
+
 class ErrorList {
  public:
-  ErrorList(platform::Screen& screen, TextOutput& destination)
-      : screen_(screen), out_(destination) {}
+  ErrorList(platform::Screen& screen, TextOutput& destination, ErrorRecorder* recorder = nullptr)
+      : screen_(screen), out_(destination), recorder_(recorder) {}
 
   void set_colour(int colour) { screen_.set_colour(colour); }
   // The common entry form: message, line number, a move to column 30, the
   // whole log line, a line end.
   void write_error_entry(std::string_view message, float line_number, std::string_view line);
-  // For entries with forms of their own.
+  // For entries with forms of their own; each also calls note().
   TextOutput& out() { return out_; }
+  void note(float line_number, std::string_view message, std::string_view line) {
+    if (recorder_ != nullptr) recorder_->record(line_number, message, line);
+  }
+  bool recording() const { return recorder_ != nullptr; }
 
  private:
   platform::Screen& screen_;
   TextOutput& out_;
+  ErrorRecorder* recorder_;
 };
 
 }  // namespace traffic
