@@ -40,8 +40,8 @@ Command read_command_line(std::span<const std::string_view> args) {
       run.exports.json = true;
     } else {
       // The argument is not echoed: it could hold control codes for the terminal.
-      return {CommandAction::refuse, "traffic: takes only --html and --json; try traffic --help\n",
-              {}};
+      return {
+          CommandAction::refuse, "traffic: takes only --html and --json; try traffic --help\n", {}};
     }
   }
   return run;

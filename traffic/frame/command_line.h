@@ -16,7 +16,7 @@ enum class CommandAction { run, help, version, refuse };
 
 struct Command {
   CommandAction action = CommandAction::run;
-  std::string message;  // what to print: help, version, or the refusal
+  std::string message;   // what to print: help, version, or the refusal
   ExportChoice exports;  // for a run
 };
 

@@ -2,6 +2,7 @@
 #include "traffic/report/export_stage.h"
 
 #include "platform/file_writer.h"
+#include "traffic/report/html_page.h"
 #include "traffic/report/json_export.h"
 
 namespace traffic {
@@ -10,8 +11,15 @@ void write_month_exports(const std::filesystem::path& folder, const std::string&
                          ExportChoice choice, const TrafficStats& stats,
                          std::string_view station_call, ErrorSideFile& errors) {
   if (choice.json) {
-    platform::FileWriter file(folder / (report_name + ".json"), platform::FileWriter::Mode::replace);
+    platform::FileWriter file(folder / (report_name + ".json"),
+                              platform::FileWriter::Mode::replace);
     write_month_json(file, stats, station_call, errors);
+    file.close();
+  }
+  if (choice.html) {
+    platform::FileWriter file(folder / (report_name + ".html"),
+                              platform::FileWriter::Mode::replace);
+    write_month_page(file, stats, station_call, errors);
     file.close();
   }
 }

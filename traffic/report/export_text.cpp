@@ -21,12 +21,23 @@ std::string html_escaped(std::string_view text) {
   out.reserve(text.size());
   for (const char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -35,8 +46,8 @@ std::string html_escaped(std::string_view text) {
 std::string figure_text(float value) {
   std::array<char, 64> buf;
   if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15f) {
-    const auto r = std::to_chars(buf.data(), buf.data() + buf.size(),
-                                 static_cast<long long>(value));
+    const auto r =
+        std::to_chars(buf.data(), buf.data() + buf.size(), static_cast<long long>(value));
     return std::string(buf.data(), r.ptr);
   }
   const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), value);
@@ -45,8 +56,8 @@ std::string figure_text(float value) {
 
 std::string one_decimal(float value) {
   std::array<char, 64> buf;
-  const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), value,
-                               std::chars_format::fixed, 1);
+  const auto r =
+      std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed, 1);
   return std::string(buf.data(), r.ptr);
 }
 

@@ -37,8 +37,9 @@ float messages_sent(const UserRecord& user) {
 bool port_listed(const TrafficStats& stats, int port) {
   float connects = 0;
   for (int channel = 1; channel <= 4; ++channel) {
-    connects += stats.channels.channel_connects[static_cast<std::size_t>(port)]
-                                               [static_cast<std::size_t>(channel)];
+    connects +=
+        stats.channels
+            .channel_connects[static_cast<std::size_t>(port)][static_cast<std::size_t>(channel)];
   }
   return connects != 0;
 }
@@ -53,8 +54,7 @@ MonthFigures month_figures(const TrafficStats& stats) {
 
   f.user_rows = user_rows(stats);
   for (int row = 1; row <= f.user_rows; ++row) f.total_minutes += stats.user(row).connect_minutes;
-  f.total_hours =
-      static_cast<float>(floor_value(static_cast<double>(f.total_minutes) / 60.0));
+  f.total_hours = static_cast<float>(floor_value(static_cast<double>(f.total_minutes) / 60.0));
   f.total_rest_minutes = remainder_of(f.total_minutes, 60);
   const float connects_total = f.connects.grand_total;
   f.minutes_per_connect = connects_total != 0 ? f.total_minutes / connects_total : 0.0f;

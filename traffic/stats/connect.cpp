@@ -49,10 +49,10 @@ void on_connected(TrafficStats& stats, ErrorList& errors, std::string_view line,
     out.text(")");
     out.line_end();
     if (errors.recording()) {
-      errors.note(line_number,
-                  "SIMULTANEOUS CHANNEL CONNECT OVER 12: (" +
-                      format_number(stats.open_channels) + ")",
-                  line);
+      errors.note(
+          line_number,
+          "SIMULTANEOUS CHANNEL CONNECT OVER 12: (" + format_number(stats.open_channels) + ")",
+          line);
     }
     return;
   }
