@@ -212,6 +212,30 @@ ALLOWED_TAGS = {"html", "head", "meta", "title", "style", "body", "header", "h1"
                 "rect", "text", "dl", "dt", "dd", "div"}
 
 
+HOSTILE = [b"<script>alert('x')</script>", b'<img src=x onerror="alert(1)">', b"a&b \"q\" 'r'"]
+
+
+def check_hostile(work):
+    """Markup, quotes, control and 8-bit bytes in a log reach the page as text."""
+    sample = open(os.path.join(SOURCE, "samples", "LOG.KV"), "rb").read().split(b"\r\n")
+    bad = [b"880601 0126 " + h + b" \x01\x1b[2J\xe9\x82" for h in HOSTILE]
+    bad.append(b"880601 01263  4CONNECTED on 2 <i>\x8e\x99")
+    bad.append(b"880601 01263  4CONNECTED on 2 " + HOSTILE[1])
+    log = b"\r\n".join(sample[:1] + bad + sample[1:])
+    files = run(os.path.join(work, "hostile"), log, ["--html", "--json"])
+    page = files["TRAFFIC.806.html"]
+    p = scan(page)
+    check(p.tags <= ALLOWED_TAGS, "hostile page tags %s" % (p.tags - ALLOWED_TAGS))
+    text = "".join(p.texts)
+    for h in HOSTILE:
+        check(h.decode() in text, "hostile text %r shown as text" % h)
+    check("\u263a\u2190[2J\u0398\u00e9" in text, "control and 8-bit bytes as their glyphs")
+    data = json.loads(files["TRAFFIC.806.json"])
+    check(any(h.decode() in e["text"] for e in data["errors"] for h in HOSTILE),
+          "hostile lines in the JSON error list")
+    check(b"\x1b" not in page and b"\x01" not in page, "no control bytes on the page")
+
+
 def months(work):
     sample = open(os.path.join(SOURCE, "samples", "LOG.KV"), "rb").read()
     generated = subprocess.run([sys.executable, os.path.join(SOURCE, "bench", "make_log.py"),
@@ -238,6 +262,7 @@ def main():
             check_json(name, both[report], data, "N0CALL")
             check_page(name, both[report + ".html"], data)
             check(len(data["errors"]) > 0 and len(data["users"]) > 10, name + ": data present")
+        check_hostile(work)
     finally:
         shutil.rmtree(work)
     print("%d failures" % len(failures))
