@@ -42,7 +42,7 @@ TEST(TrafficBinaryTest, ArgumentsAreAnsweredWithoutARun) {
   const Outcome bad = run_traffic(dir, "", {"LOG.KV"});
   EXPECT_EQ(bad.status, 2);
   EXPECT_EQ(bad.out, "");
-  EXPECT_TRUE(contains(bad.err, "no arguments"));
+  EXPECT_TRUE(contains(bad.err, "takes only --html and --json"));
   EXPECT_FALSE(dir.exists("TRAFFIC.DAT"));
 }
 
