@@ -16,9 +16,8 @@ command -v groff          >/dev/null 2>&1 || need+=(groff-base)
 command -v dpkg-shlibdeps >/dev/null 2>&1 || need+=(dpkg-dev)
 command -v file           >/dev/null 2>&1 || need+=(file)
 command -v systemd-analyze >/dev/null 2>&1 || need+=(systemd)
-# The month's data export and web page; the page's browser test skips without chromium.
+# The month's data export.
 [ -f /usr/include/nlohmann/json.hpp ]     || need+=(nlohmann-json3-dev)
-command -v chromium >/dev/null 2>&1 || need+=(chromium)
 if [ "${BBS_NEED_FUZZ:-0}" = 1 ]; then
   # The fuzzer and sanitizer runtimes must be those of the clang++ that
   # builds, not of any LLVM that happens to be installed.
