@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -73,6 +74,11 @@ TEST(TrafficFaults, EachFaultEndsWithItsMessageAndKeepsTheOperatorsFiles) {
   const auto settings = [](const char* remove, const char* suppress) {
     return std::string("N0CALL\r\nLOG.KV\r\n") + remove + "\r\n" + suppress + "\r\n";
   };
+  const std::string settings_note =
+      " in the settings file TRAFFIC.DAT; correct or delete it and run again";
+  const std::string printer_note =
+      ": the printer file LPT1 cannot be opened in this folder; answer Y to Suppress Printer "
+      "Output, or run where LPT1 can be written";
   const Case cases[] = {
       {"log that is a folder: not found, the dialog comes back and the answers run out",
        [&](const TestDir& d) {
@@ -91,7 +97,7 @@ TEST(TrafficFaults, EachFaultEndsWithItsMessageAndKeepsTheOperatorsFiles) {
        },
        "\n",
        "Input past end of file",
-       " in the settings phase",
+       settings_note,
        false,
        {"TRAFFIC.806", "LPT1"},
        "BBS Station call"},
@@ -102,7 +108,7 @@ TEST(TrafficFaults, EachFaultEndsWithItsMessageAndKeepsTheOperatorsFiles) {
        },
        "\n",
        "Input past end of file",
-       " in the settings phase",
+       settings_note,
        false,
        {"TRAFFIC.806", "LPT1"},
        "BBS Station call"},
@@ -113,7 +119,7 @@ TEST(TrafficFaults, EachFaultEndsWithItsMessageAndKeepsTheOperatorsFiles) {
        },
        "\n",
        "Input past end of file",
-       " in the settings phase",
+       settings_note,
        false,
        {"TRAFFIC.806", "LPT1"},
        "BBS Station call"},
@@ -125,10 +131,53 @@ TEST(TrafficFaults, EachFaultEndsWithItsMessageAndKeepsTheOperatorsFiles) {
        },
        "\n",
        "Device unavailable",
-       " in the reading pass",
+       printer_note,
        false,
        {"TRAFFIC.806"},
        "RESULTS NOW BEING"},
+      {"printer file in a read-only folder",
+       [&](const TestDir& d) {
+         d.write("TRAFFIC.DAT", settings(" 0 ", " 0 "));
+         d.write("LOG.KV", june_log + july_line);
+         // Root writes through permissions: the folder is mounted read-only
+         // over itself instead; where that is not allowed, a folder named
+         // LPT1 refuses the same way.
+         if (::mount(d.path().c_str(), d.path().c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+             ::mount(nullptr, d.path().c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY,
+                     nullptr) != 0) {
+           ::umount2(d.path().c_str(), MNT_DETACH);
+           fs::create_directory(d.path() / "LPT1");
+         }
+       },
+       "\n",
+       "Device unavailable",
+       printer_note,
+       false,
+       {"TRAFFIC.806"},
+       "RESULTS NOW BEING"},
+      {"log that cannot be read",
+       [&](const TestDir& d) {
+         d.write("TRAFFIC.DAT", settings(" 0 ", " 1 "));
+         // Opens, then fails its first read.
+         fs::create_symlink("/proc/self/mem", d.path() / "LOG.KV");
+       },
+       "\n",
+       "Device I/O error",
+       " while reading the log LOG.KV",
+       false,
+       {"TRAFFIC.806", "LPT1"},
+       "RESULTS NOW BEING"},
+      {"report file that is a folder",
+       [&](const TestDir& d) {
+         d.write("TRAFFIC.DAT", settings(" 0 ", " 1 "));
+         d.write("LOG.KV", june_log + july_line);
+         fs::create_directory(d.path() / "TRAFFIC.806");
+       },
+       "\n",
+       "Permission denied",
+       " while writing the report file TRAFFIC.806; fix its permissions and run again",
+       false,
+       {"LPT1"}},
       {"report file on a full disk, with the month to be removed",
        [&](const TestDir& d) {
          d.write("TRAFFIC.DAT", settings("-1 ", " 1 "));
@@ -137,7 +186,7 @@ TEST(TrafficFaults, EachFaultEndsWithItsMessageAndKeepsTheOperatorsFiles) {
        },
        "\n",
        "Disk full",
-       " in the report stage",
+       " while writing the report file TRAFFIC.806; make room and run again",
        false,
        {"LOG.BAK", "LOG.806", "LPT1"},
        "MODIFYING DATA FILES"},
@@ -148,7 +197,7 @@ TEST(TrafficFaults, EachFaultEndsWithItsMessageAndKeepsTheOperatorsFiles) {
        },
        "\n",
        "Input past end of file",
-       " in the reading pass",
+       " while reading the log LOG.KV",
        false,
        {"TRAFFIC.806", "LPT1"}},
       {"answers end in the middle of the first-run dialog",
@@ -166,9 +215,21 @@ TEST(TrafficFaults, EachFaultEndsWithItsMessageAndKeepsTheOperatorsFiles) {
        },
        "\n",
        "File already exists",
-       ": LOG.BAK, needed by the removal; nothing written",
+       ": LOG.BAK, needed by the removal; nothing written; move LOG.BAK away and run again",
        false,
        {"LOG.807", "TRAFFIC.807"},
+       "RESULTS NOW BEING"},
+      {"removing the month while the archive of ten years ago is still there",
+       [&](const TestDir& d) {
+         d.write("TRAFFIC.DAT", settings("-1 ", " 1 "));
+         d.write("LOG.KV", "880701 0000 BEGIN\r\n880702 0000 END\r\n880801 0000 BEGIN\r\n");
+         d.write("LOG.807", "780701 0000 ten years ago\r\n");
+       },
+       "\n",
+       "File already exists",
+       ": LOG.807, needed by the removal; nothing written; move LOG.807 away and run again",
+       false,
+       {"LOG.BAK", "TRAFFIC.807"},
        "RESULTS NOW BEING"},
       // Characters 2 to 4 of the first line name both the report and the
       // archive: the run stops at the report, before anything is renamed.
@@ -179,7 +240,7 @@ TEST(TrafficFaults, EachFaultEndsWithItsMessageAndKeepsTheOperatorsFiles) {
        },
        "\n",
        "Bad file name",
-       " in the report stage",
+       " in the report stage, for the report file TRAFFIC./06",
        false,
        {"LOG.BAK", "LPT1"},
        "MODIFYING DATA FILES"},
@@ -192,7 +253,8 @@ TEST(TrafficFaults, EachFaultEndsWithItsMessageAndKeepsTheOperatorsFiles) {
        },
        "\n",
        "Bad file name",
-       " in the archive name from the log's first line; the log is untouched",
+       " in the archive name from the log's first line; the log is untouched; correct that "
+       "line and run again",
        false,
        {"LOG.BAK", "LPT1"},
        "DONE.",
@@ -211,6 +273,11 @@ TEST(TrafficFaults, EachFaultEndsWithItsMessageAndKeepsTheOperatorsFiles) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TestDir dir;
+    // Undoes the read-only row's mount before the folder goes.
+    struct Unmount {
+      const TestDir& dir;
+      ~Unmount() { ::umount2(dir.path().c_str(), MNT_DETACH); }
+    } const unmount{dir};
     c.set_up(dir);
     const auto before = regular_files(dir);
     const Outcome o = run_traffic(dir, c.answers);

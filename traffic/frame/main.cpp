@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,9 +14,24 @@
 #include "traffic/frame/command_line.h"
 #include "traffic/frame/main_flow.h"
 #include "traffic/frame/run.h"
+#include "traffic/frame/stop_note.h"
 #include "traffic/text/error_stop.h"
 #include "traffic/text/error_display.h"
 #include "traffic/text/file_messages.h"
+#include "traffic/text/text_ops.h"
+
+namespace {
+
+// The files a stop can concern, by the names this run gives them.
+traffic::StopFiles stop_files(const traffic::Run& run) {
+  traffic::StopFiles files{run.settings.log_file_name, {}};
+  // Spelled as the report stage spells it, even when that name is refused.
+  if (!run.stats.first_stamp.empty())
+    files.report = "TRAFFIC." + std::string(traffic::mid(run.stats.first_stamp, 2, 3));
+  return files;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);
@@ -51,9 +67,11 @@ int main(int argc, char** argv) {
   } catch (const traffic::NotedStop& e) {
     status = traffic::show_error_stop(*console, e.what(), e.location_note);
   } catch (const platform::FileError& e) {
-    status = traffic::show_error_stop(*console, traffic::file_message(e), run->phase);
+    status = traffic::show_error_stop(*console, traffic::file_message(e),
+                                      traffic::file_note(e, stop_files(*run)));
   } catch (const std::exception& e) {
-    status = traffic::show_error_stop(*console, e.what(), run->phase);
+    status = traffic::show_error_stop(*console, e.what(),
+                                      traffic::phase_note(run->phase, stop_files(*run)));
   }
   // The last screen is shown and the terminal restored before anything
   // goes to standard error.

@@ -29,10 +29,10 @@ void run_traffic(Run& run) {
   platform::Screen& screen = run.console.screen();
   start_up(run);
 
-  run.phase = " in the settings phase";
+  run.phase = RunPhase::settings;
   run_settings_phase(run);
 
-  run.phase = " in the reading pass";
+  run.phase = RunPhase::reading;
   // The one place that decides whether the run prints; null when it does not.
   TextOutput* const printer = run.settings.suppress_printer != 0.0f ? nullptr : &run.open_printer();
   // The export's copy of the error list, on disk, only when asked for.
@@ -54,7 +54,7 @@ void run_traffic(Run& run) {
   }
   erase_progress(screen);
 
-  run.phase = " in the report stage";
+  run.phase = RunPhase::report;
   run_report_stage(screen, printer, report_files_in("."), run.stats, run.settings.station_call);
   if (error_copy) {
     write_month_exports(".", report_file_name(run.stats), run.exports, run.stats,
@@ -66,7 +66,7 @@ void run_traffic(Run& run) {
   run.close_printer();
 
   if (run.settings.remove_month != 0.0f) {
-    run.phase = " while removing the month from the log";
+    run.phase = RunPhase::removal;
     // The count changes every tenth line; asking the view every thousandth
     // line, as the reading pass does, keeps its clock out of the copy.
     prune_log(screen, run.settings.log_file_name, PruneContext{".", [&run, calls = 0]() mutable {

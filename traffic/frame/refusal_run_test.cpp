@@ -61,45 +61,55 @@ TEST(RefusalRunTest, FileInTheWayStopsTheRunBeforeAnythingIsPrintedOrWritten) {
          removal_of(june_then_july)(d);
          d.write("LOG.BAK", "last month's backup\r\n");
        },
-       "File already exists: LOG.BAK, needed by the removal; nothing written"},
+       "File already exists: LOG.BAK, needed by the removal; nothing written; move LOG.BAK away "
+       "and "
+       "run again"},
       {"the archive of June ten years ago",
        [&](const TestDir& d) {
          removal_of(june_then_july)(d);
          d.write("LOG.806", "780601 0000 BEGIN\r\n");
        },
-       "File already exists: LOG.806, needed by the removal; nothing written"},
+       "File already exists: LOG.806, needed by the removal; nothing written; move LOG.806 away "
+       "and "
+       "run again"},
       {"an archive name that is a link to nowhere",
        [&](const TestDir& d) {
          removal_of(june_then_july)(d);
          fs::create_symlink("gone", d.path() / "LOG.806");
        },
-       "File already exists: LOG.806, needed by the removal; nothing written"},
+       "File already exists: LOG.806, needed by the removal; nothing written; move LOG.806 away "
+       "and "
+       "run again"},
       {"a report name that is the settings file",
        [&](const TestDir& d) {
          d.write("TRAFFIC.DAT", settings("LOG.KV", " 0 "));
          d.write("LOG.KV", "8DAT01 0000 END\r\n8DAT02 0000 END\r\n");
        },
-       "Bad file name: report TRAFFIC.DAT is the settings file; nothing written"},
+       "Bad file name: report TRAFFIC.DAT is the settings file; nothing written; correct the log's "
+       "first line and run again"},
       {"a report name that is the log, with the month to be removed",
        [&](const TestDir& d) {
          d.write("TRAFFIC.DAT", settings("TRAFFIC.806", "-1 "));
          d.write("TRAFFIC.806", june_then_july);
        },
-       "Bad file name: report TRAFFIC.806 is the log being read; nothing written"},
+       "Bad file name: report TRAFFIC.806 is the log being read; nothing written; give the log "
+       "another name and run again"},
       {"a report name that is a link to the log",
        [&](const TestDir& d) {
          d.write("TRAFFIC.DAT", settings("LOG.KV", " 0 "));
          d.write("LOG.KV", june_then_july);
          fs::create_hard_link(d.path() / "LOG.KV", d.path() / "TRAFFIC.806");
        },
-       "Bad file name: report TRAFFIC.806 is the log being read; nothing written"},
+       "Bad file name: report TRAFFIC.806 is the log being read; nothing written; give the log "
+       "another name and run again"},
       {"a report name that is a link to the settings file",
        [&](const TestDir& d) {
          d.write("TRAFFIC.DAT", settings("LOG.KV", " 0 "));
          d.write("LOG.KV", june_then_july);
          fs::create_symlink("TRAFFIC.DAT", d.path() / "TRAFFIC.806");
        },
-       "Bad file name: report TRAFFIC.806 is the settings file; nothing written"},
+       "Bad file name: report TRAFFIC.806 is the settings file; nothing written; correct the log's "
+       "first line and run again"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

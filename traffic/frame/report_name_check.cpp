@@ -19,13 +19,17 @@ void check_report_name(const TrafficStats& stats, std::optional<platform::FileId
   const auto report = platform::file_id(name);
   if (!report) return;
   const char* what = nullptr;
+  const char* way_out = nullptr;
   if (report == platform::file_id(std::string(settings_file_name))) {
     what = "the settings file";
+    way_out = "correct the log's first line";
   } else if (report == log) {
     what = "the log being read";
+    way_out = "give the log another name";
   }
   if (what != nullptr) {
-    throw NotedStop("Bad file name", ": report " + name + " is " + what + "; nothing written");
+    throw NotedStop("Bad file name", ": report " + name + " is " + what + "; nothing written; " +
+                                         way_out + " and run again");
   }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/console.h"
 #include "platform/file_id.h"
 #include "traffic/frame/settings.h"
+#include "traffic/frame/stop_note.h"
 #include "traffic/report/export_stage.h"
 #include "traffic/stats/traffic_stats.h"
 #include "traffic/text/text_output.h"
@@ -58,7 +59,7 @@ struct Run {
   std::unique_ptr<OpenLog> log;
   std::unique_ptr<RunPrinter> printer_device;
   // Where the run is, for the note under an error stop.
-  std::string_view phase = " at start-up";
+  RunPhase phase = RunPhase::start_up;
 };
 
 }  // namespace traffic

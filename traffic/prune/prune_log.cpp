@@ -41,6 +41,18 @@ auto with_note(const Note& note, Step&& step) -> decltype(step()) {
   }
 }
 
+// The way out of a refused rename, where there is one.
+std::string rename_step(platform::FileFault fault) {
+  switch (fault) {
+    case platform::FileFault::already_exists:
+      return "; move LOG.BAK away and run again";
+    case platform::FileFault::cross_device:
+      return "; run in the log's own folder";
+    default:
+      return {};
+  }
+}
+
 }  // namespace
 
 std::string archive_name(std::string_view first_line) {
@@ -48,7 +60,8 @@ std::string archive_name(std::string_view first_line) {
   // "LOG.BAK" as the archive would empty the backup that is being read.
   if (!plain_name_chars(extension) || extension == "BAK") {
     throw PruneFailure("Bad file name",
-                       " in the archive name from the log's first line; the log is untouched");
+                       " in the archive name from the log's first line; the log "
+                       "is untouched; correct that line and run again");
   }
   return "LOG." + std::string(extension);
 }
@@ -61,7 +74,8 @@ void check_removal_room(std::string_view first_line, const std::filesystem::path
     std::error_code ignored;
     if (std::filesystem::exists(std::filesystem::symlink_status(directory / name, ignored))) {
       throw PruneFailure("File already exists",
-                         ": " + name + ", needed by the removal; nothing written");
+                         ": " + name + ", needed by the removal; nothing written; move " + name +
+                             " away and run again");
     }
   }
 }
@@ -79,7 +93,7 @@ void prune_log(platform::Screen& screen, std::string_view log_file_name,
   const std::string log_name(log_file_name);
   const std::string log_path = (context.directory / log_name).string();
   const std::string backup_path = (context.directory / backup_name).string();
-  auto untouched = [&] { return " while reading " + log_name + "; the log is untouched"; };
+  auto untouched = [&] { return " while reading the log " + log_name + "; the log is untouched"; };
 
   // The log is opened and its first line read before anything is renamed:
   // the archive name comes from it. The open file is read on after the
@@ -101,10 +115,11 @@ void prune_log(platform::Screen& screen, std::string_view log_file_name,
   platform::SignalCatch interruption;
   if (const int error_number = platform::rename_no_replace(log_path, backup_path)) {
     throw PruneFailure(file_message(error_number, log_path),
-                       " while renaming " + log_name + " to LOG.BAK; the log is untouched");
+                       " while renaming the log " + log_name + " to LOG.BAK; the log is untouched" +
+                           rename_step(platform::fault_of(error_number, log_path)));
   }
 
-  std::string target = archive;
+  std::string target = "the archive " + archive;
   auto safe = [&] { return " while writing " + target + "; the whole old log is safe in LOG.BAK"; };
   bool archive_made = false;
   bool new_log_made = false;
@@ -158,7 +173,7 @@ void prune_log(platform::Screen& screen, std::string_view log_file_name,
       }
       if (archiving && starts_month(line, next_month)) {
         output->close();
-        target = log_name;
+        target = "the new log " + log_name;
         // Only a name nobody holds: the old log went to "LOG.BAK", so
         // anything here now (the archive under another spelling, a new log
         // from elsewhere) would be lost if it were replaced.

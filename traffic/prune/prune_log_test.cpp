@@ -193,8 +193,8 @@ TEST(PruneLog, AnExistingBackupStopsBeforeAnythingChanges) {
 
     const std::string failure = prune_in(dir, screen, c.log_name);
 
-    EXPECT_EQ(failure.substr(0, failure.find('|')), "File already exists");
-    EXPECT_NE(failure.find("the log is untouched"), std::string::npos) << failure;
+    EXPECT_EQ(failure, "File already exists| while renaming the log " + std::string(c.log_name) +
+                           " to LOG.BAK; the log is untouched; move LOG.BAK away and run again");
     EXPECT_EQ(read_file(dir / c.log_name), log);
     if (c.other_backup) {
       EXPECT_EQ(read_file(dir / "LOG.BAK"), c.other_backup);
@@ -207,6 +207,9 @@ TEST(PruneLog, ANameFromTheLogThatIsNoPlainFileNameStopsBeforeAnythingChanges) {
   struct Case {
     const char* log_name;
     std::string first_line;
+    std::string note =
+        " in the archive name from the log's first line; the log is untouched; "
+        "correct that line and run again";
   };
   const Case cases[] = {
       {"LOG.KV", "8/0601 0001"},  // a path separator
@@ -216,8 +219,10 @@ TEST(PruneLog, ANameFromTheLogThatIsNoPlainFileNameStopsBeforeAnythingChanges) {
        "0601 01"},  // a control character
       {"LOG.KV", "8\\0601 0001"},
       {"LOG.KV", "8 0601 0001"},
-      {"LOG.KV", "8BAK01 0001"},   // the archive would be the backup
-      {"LOG.806", "880601 0001"},  // the archive would be the log itself
+      {"LOG.KV", "8BAK01 0001"},  // the archive would be the backup
+      // the archive would be the log itself
+      {"LOG.806", "880601 0001",
+       " in the archive name LOG.806, the log's own name; the log is untouched"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.first_line);
@@ -228,7 +233,7 @@ TEST(PruneLog, ANameFromTheLogThatIsNoPlainFileNameStopsBeforeAnythingChanges) {
 
     const std::string failure = prune_in(dir, screen, c.log_name);
 
-    EXPECT_EQ(failure.substr(0, failure.find('|')), "Bad file name");
+    EXPECT_EQ(failure, "Bad file name|" + c.note);
     EXPECT_EQ(read_file(dir / c.log_name), log);
     EXPECT_EQ(names_in(dir), std::vector<std::string>{c.log_name});
   }
@@ -241,7 +246,7 @@ TEST(PruneLog, AnEmptyLogStopsBeforeAnythingChanges) {
              "880601 0001\r\n");
   platform::Screen screen;
   const std::string failure = prune_in(dir, screen, "LOG.KV");
-  EXPECT_EQ(failure.substr(0, failure.find('|')), "Input past end of file");
+  EXPECT_EQ(failure, "Input past end of file| while reading the log LOG.KV; the log is untouched");
   EXPECT_EQ(names_in(dir), std::vector<std::string>{"LOG.KV"});
 }
 
@@ -259,7 +264,8 @@ TEST(PruneLog, ALogOnAnotherFileSystemStaysWhereItIs) {
 
   const std::string failure = prune_in(dir, screen, elsewhere / "LOG.KV");
 
-  EXPECT_EQ(failure.substr(0, failure.find('|')), "Rename across disks");
+  EXPECT_EQ(failure, "Rename across disks| while renaming the log " + elsewhere / "LOG.KV" +
+                         " to LOG.BAK; the log is untouched; run in the log's own folder");
   EXPECT_EQ(read_file(elsewhere / "LOG.KV"), log);
   EXPECT_TRUE(names_in(dir).empty());
 }
@@ -283,7 +289,8 @@ TEST(PruneLog, ALogCreatedDuringTheCopyIsNeverReplaced) {
 
   ASSERT_TRUE(created);
   EXPECT_EQ(failure,
-            "File already exists| while writing LOG.KV; the whole old log is safe in LOG.BAK");
+            "File already exists| while writing the new log LOG.KV; the whole old log is safe in "
+            "LOG.BAK");
   EXPECT_EQ(read_file(dir / "LOG.KV"), "880701 0001 the BBS's own new log\r\n");
   EXPECT_EQ(read_file(dir / "LOG.BAK"), log);
   EXPECT_EQ(row_holding(screen, "DONE."), 0);
@@ -366,7 +373,8 @@ TEST(PruneLog, AnExistingArchiveIsNeverReplaced) {
     const std::string failure = prune_in(dir, screen, "LOG.KV");
 
     EXPECT_EQ(failure,
-              "File already exists| while writing LOG.806; the whole old log is safe in LOG.BAK");
+              "File already exists| while writing the archive LOG.806; the whole old log is safe "
+              "in LOG.BAK");
     EXPECT_EQ(read_file(dir / "LOG.806"), "780601 0000 ten years ago\r\n");
     EXPECT_EQ(read_file(dir / "LOG.BAK"), log);
     EXPECT_EQ(row_holding(screen, "DONE."), 0);
@@ -402,7 +410,8 @@ TEST(PruneLog, AFullDiskWhileWritingTheArchiveLeavesTheWholeLogInTheBackup) {
 
   const std::string failure = prune_in(dir, screen, "LOG.KV");
 
-  EXPECT_EQ(failure, "Disk full| while writing LOG.806; the whole old log is safe in LOG.BAK");
+  EXPECT_EQ(failure,
+            "Disk full| while writing the archive LOG.806; the whole old log is safe in LOG.BAK");
   EXPECT_EQ(read_file(dir / "LOG.BAK"), log);
   EXPECT_EQ(row_holding(screen, "DONE."), 0);
 }
@@ -418,7 +427,8 @@ TEST(PruneLog, AFullDiskWhileWritingTheNewLogLeavesTheWholeLogInTheBackup) {
 
   const std::string failure = prune_in(dir, screen, "LOG.KV");
 
-  EXPECT_EQ(failure, "Disk full| while writing LOG.KV; the whole old log is safe in LOG.BAK");
+  EXPECT_EQ(failure,
+            "Disk full| while writing the new log LOG.KV; the whole old log is safe in LOG.BAK");
   EXPECT_EQ(read_file(dir / "LOG.BAK"), log);
   EXPECT_EQ(read_file(dir / "LOG.806"), "880601 0001 a\r\n");
 }
