@@ -49,9 +49,10 @@ if(BUILD_TESTING)
                                                 RESOURCE_LOCK bbs_install)
   endif()
   add_test(NAME monthly_job_units COMMAND ${here}/units_test.sh ${here}/examples ${PROJECT_SOURCE_DIR}/man)
+  bbs_program_path(traffic traffic_path)
   add_test(NAME monthly_job_wrapper
            COMMAND ${here}/monthly_report_test.sh ${here}/examples/monthly-report.sh
-                   $<TARGET_FILE:traffic> ${PROJECT_SOURCE_DIR})
+                   ${traffic_path} ${PROJECT_SOURCE_DIR})
   set_tests_properties(monthly_job_units monthly_job_wrapper
                        PROPERTIES SKIP_RETURN_CODE 77 LABELS packaging)
 endif()

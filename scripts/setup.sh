@@ -31,6 +31,15 @@ if [ "${BBS_NEED_FUZZ:-0}" = 1 ]; then
     need+=(clang libclang-rt-dev)
   fi
 fi
+if [ "${BBS_NEED_ARM:-0}" = 1 ]; then
+  # The cross builds for the boards' ARM computers, and qemu-user to run
+  # their tests; GoogleTest is built for them from libgtest-dev's sources.
+  command -v aarch64-linux-gnu-g++   >/dev/null 2>&1 || need+=(g++-aarch64-linux-gnu)
+  command -v arm-linux-gnueabihf-g++ >/dev/null 2>&1 || need+=(g++-arm-linux-gnueabihf)
+  if ! command -v qemu-aarch64 >/dev/null 2>&1 || ! command -v qemu-arm >/dev/null 2>&1; then
+    need+=(qemu-user)
+  fi
+fi
 
 [ ${#need[@]} -eq 0 ] && exit 0
 

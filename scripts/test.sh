@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds every preset and runs every test: each fuzz target briefly, then the
-# test suites of the release build and of the debug build with sanitizers.
+# Builds every preset and runs every test: each fuzz target briefly, the
+# test suites of the release build and of the debug build with sanitizers,
+# then those of the 64- and 32-bit ARM cross builds under qemu-user.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-BBS_NEED_FUZZ=1 ./scripts/setup.sh
+BBS_NEED_FUZZ=1 BBS_NEED_ARM=1 ./scripts/setup.sh
 
 # Each fuzz target for a short fixed time on a copy of its seed corpus (the
 # seeds stay as committed); any finding fails the run.
@@ -35,5 +36,15 @@ for preset in release debug; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
   echo "== $preset: tests"
+  ctest --preset "$preset"
+done
+
+# Timing under the emulator says nothing of a real board; the outputs must
+# match the native build's byte for byte, which the suites' golden files show.
+for preset in arm64 armhf; do
+  echo "== $preset: configure and build"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset"
+  echo "== $preset: tests under qemu-user"
   ctest --preset "$preset"
 done

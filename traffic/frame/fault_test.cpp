@@ -482,6 +482,9 @@ std::size_t longest_run_in_file(const fs::path& path, char c) {
 // runs it.
 TEST(TrafficFaults, OneGigabyteLineIsListedWholeAndTheRunEnds) {
   if (sanitized) GTEST_SKIP() << "too slow under the sanitizers; the release build runs it";
+  // The reading pass holds a line whole; a 32-bit process has no room for
+  // this one and the run ends with its memory message instead.
+  if (sizeof(void*) < 8) GTEST_SKIP() << "a 1 GiB line does not fit a 32-bit address space";
   constexpr std::size_t giant = std::size_t{1} << 30;
   TestDir dir;
   // The log and the printer copy each hold the whole line.
