@@ -485,6 +485,8 @@ TEST(TrafficFaults, OneGigabyteLineIsListedWholeAndTheRunEnds) {
   // The reading pass holds a line whole; a 32-bit process has no room for
   // this one and the run ends with its memory message instead.
   if (sizeof(void*) < 8) GTEST_SKIP() << "a 1 GiB line does not fit a 32-bit address space";
+  // The native build runs it; an emulator only makes it take minutes.
+  if (std::getenv("BBS_EMULATED") != nullptr) GTEST_SKIP() << "the native build runs it";
   constexpr std::size_t giant = std::size_t{1} << 30;
   TestDir dir;
   // The log and the printer copy each hold the whole line.
