@@ -31,20 +31,13 @@ for seeds in fuzz/corpus/*/; do
   grep -E '^stat::(number_of_executed_units|average_exec_per_sec)' "$work/$target.log" || true
 done
 
-for preset in release debug; do
+# The ARM presets cross-build and run their suites under qemu-user: timing
+# there says nothing of a real board, but the outputs must match the native
+# build's byte for byte, which the suites' golden files show.
+for preset in release debug arm64 armhf; do
   echo "== $preset: configure and build"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
   echo "== $preset: tests"
-  ctest --preset "$preset"
-done
-
-# Timing under the emulator says nothing of a real board; the outputs must
-# match the native build's byte for byte, which the suites' golden files show.
-for preset in arm64 armhf; do
-  echo "== $preset: configure and build"
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset"
-  echo "== $preset: tests under qemu-user"
   ctest --preset "$preset"
 done
