@@ -175,6 +175,18 @@ TEST(LineReader, SpecialBytesNearBlockAndBufferEdges) {
   }
 }
 
+// Up to 200 letters with a NUL and `rare` (the other line-end byte) now and
+// then among them.
+std::string random_line_body(std::mt19937& rng, char rare) {
+  std::string body;
+  const int length = static_cast<int>(rng() % 200);
+  for (int i = 0; i < length; ++i) {
+    const auto r = static_cast<unsigned>(rng() % 100);
+    body += r == 0 ? '\0' : r == 1 ? rare : static_cast<char>('a' + r % 26);
+  }
+  return body;
+}
+
 // Lines of every length up to a few blocks, NULs and lone LFs among them,
 // and the file's Ctrl-Z at the end, against the plain rules.
 TEST(LineReader, MixedLinesAgreeWithThePlainRules) {
@@ -182,11 +194,7 @@ TEST(LineReader, MixedLinesAgreeWithThePlainRules) {
   for (int round = 0; round < 20; ++round) {
     std::string bytes;
     while (bytes.size() < 3000) {
-      const int length = static_cast<int>(rng() % 200);
-      for (int i = 0; i < length; ++i) {
-        const auto r = static_cast<unsigned>(rng() % 100);
-        bytes += r == 0 ? '\0' : r == 1 ? '\n' : static_cast<char>('a' + r % 26);
-      }
+      bytes += random_line_body(rng, '\n');
       bytes += rng() % 10 == 0 ? "\r" : "\r\n";
     }
     if (round % 2 == 1)
@@ -209,13 +217,12 @@ TEST(LineReader, LfFilesAgreeWithThePlainRules) {
   for (int round = 0; round < 20; ++round) {
     std::string bytes;
     while (bytes.size() < 3000) {
-      const int length = static_cast<int>(rng() % 200);
-      for (int i = 0; i < length; ++i) {
-        const auto r = static_cast<unsigned>(rng() % 100);
-        bytes += r == 0 ? '\0' : r == 1 ? '\r' : static_cast<char>('a' + r % 26);
-      }
+      bytes += random_line_body(rng, '\r');
       const auto end = rng() % 10;
-      bytes += end == 0 ? "\r\n" : end == 1 ? "\r\0\n" : "\n";
+      // A NUL between CR and LF: a literal would stop at the NUL.
+      bytes += end == 0   ? std::string("\r\n")
+               : end == 1 ? std::string("\r\0\n", 3)
+                          : std::string("\n");
       if (bytes.size() < 300 && bytes.find('\r') < bytes.find('\n')) bytes.clear();
     }
     if (round % 2 == 1)
