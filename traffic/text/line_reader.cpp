@@ -28,17 +28,41 @@ class LineReader::MemorySource {
   std::size_t pos_ = 0;
 };
 
+// A byte source's reads as blocks, in a buffer with room for the slack.
+class LineReader::OwnBuffer {
+ public:
+  OwnBuffer(ReadFn read, std::size_t size)
+      : read_(read),
+        capacity_(std::max<std::size_t>(size, 1)),
+        buffer_(std::make_unique<char[]>(capacity_ + block_slack)) {}
+  std::size_t next(const char** data) {
+    *data = buffer_.get();
+    return read_.read(read_.source, buffer_.get(), capacity_);
+  }
+
+ private:
+  ReadFn read_;
+  std::size_t capacity_;
+  std::unique_ptr<char[]> buffer_;
+};
+
+LineReader::LineReader(NextFn next) : next_(next) {}
+
 LineReader::LineReader(ReadFn read, std::size_t buffer_size)
-    : read_(read),
-      buffer_(std::make_unique<char[]>(std::max<std::size_t>(buffer_size, 1) + block)),
-      capacity_(std::max<std::size_t>(buffer_size, 1)) {}
+    : own_(std::make_unique<OwnBuffer>(read, buffer_size)), next_{own_.get(), &next_own} {}
 
 LineReader::LineReader(std::string bytes, std::size_t buffer_size)
-    : LineReader(ReadFn{nullptr, nullptr}, buffer_size) {
-  memory_ = std::make_unique<MemorySource>(std::move(bytes));
-  read_ = ReadFn{memory_.get(), [](void* s, char* buf, std::size_t n) -> std::size_t {
+    : memory_(std::make_unique<MemorySource>(std::move(bytes))),
+      own_(std::make_unique<OwnBuffer>(
+          ReadFn{memory_.get(),
+                 [](void* s, char* buf, std::size_t n) -> std::size_t {
                    return static_cast<MemorySource*>(s)->read(buf, n);
-                 }};
+                 }},
+          buffer_size)),
+      next_{own_.get(), &next_own} {}
+
+std::size_t LineReader::next_own(void* own, const char** data) {
+  return static_cast<OwnBuffer*>(own)->next(data);
 }
 
 LineReader::LineReader(LineReader&&) noexcept = default;
@@ -46,7 +70,7 @@ LineReader& LineReader::operator=(LineReader&&) noexcept = default;
 LineReader::~LineReader() = default;
 
 std::uint64_t LineReader::specials_in_block(std::size_t from) const {
-  const char* p = buffer_.get() + from;
+  const char* p = data_ + from;
   std::uint64_t bits = 0;
 #if defined(__SSE2__)
   const __m128i cr = _mm_set1_epi8(end_char_);
@@ -91,7 +115,7 @@ std::size_t LineReader::find_special(std::size_t from) {
 
 bool LineReader::fill() {
   if (source_done_) return false;
-  const std::size_t n = read_.read(read_.source, buffer_.get(), capacity_);
+  const std::size_t n = next_.next(next_.blocks, &data_);
   pos_ = 0;
   end_ = n;
   block_start_ = no_block;
@@ -104,9 +128,9 @@ bool LineReader::at_end_slow() {
   if (pos_ == end_ && !fill()) return true;
   if (pending_lf_) {
     pending_lf_ = false;
-    if (buffer_[pos_] == '\n' && ++pos_ == end_ && !fill()) return true;
+    if (data_[pos_] == '\n' && ++pos_ == end_ && !fill()) return true;
   }
-  if (buffer_[pos_] == ctrl_z) {
+  if (data_[pos_] == ctrl_z) {
     ctrl_z_ = true;
     return true;
   }
@@ -117,8 +141,8 @@ std::string_view LineReader::next_line_scanned() {
   if (at_end()) error_stop("Input past end of file");
   if (!decided_) return gather_line();
   const std::size_t stop = find_special(pos_);
-  if (stop < end_ && buffer_[stop] == end_char_) {
-    const char* p = buffer_.get() + pos_;
+  if (stop < end_ && data_[stop] == end_char_) {
+    const char* p = data_ + pos_;
     std::size_t length = stop - pos_;
     if (lf_mode_ && length > 0 && p[length - 1] == '\r') --length;
     after_end(stop + 1);
@@ -150,7 +174,7 @@ const char* LineReader::find_line_end(const char* p, const char* e) {
 std::string_view LineReader::gather_line() {
   bool gathering = false;
   for (;;) {
-    char* const base = buffer_.get();
+    const char* const base = data_;
     const char* p = base + pos_;
     const char* const e = base + end_;
     const char* cr = find_line_end(p, e);

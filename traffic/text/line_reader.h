@@ -22,9 +22,23 @@ concept ByteSource = requires(Source& s, char* buf, std::size_t n) {
   { s.read(buf, n) } -> std::convertible_to<std::size_t>;
 };
 
+// Anything that hands out blocks of bytes it keeps: next_block(data) points
+// data at the next block and gives its size, 0 at the end. A block stays as
+// it is until the next call, and LineReader::block_slack bytes past its end
+// can be read (their values are never used).
+template <class Blocks>
+concept BlockSource = requires(Blocks& b, const char*& data) {
+  { b.next_block(data) } -> std::convertible_to<std::size_t>;
+};
+
 class LineReader {
+  static constexpr std::size_t block = 64;
+
  public:
   static constexpr std::size_t default_buffer_size = std::size_t{1} << 20;
+  // Scans load whole 64-byte blocks, up to this far past the data.
+  static constexpr std::size_t block_slack = block;
+  struct FromBlocks {};
 
   // Reads through `source`, which must outlive the reader.
   template <ByteSource Source>
@@ -34,6 +48,13 @@ class LineReader {
                             return static_cast<Source*>(s)->read(buf, n);
                           }},
                    buffer_size) {}
+  // Scans the blocks of `blocks` where they lie, without a copy; a line
+  // view points into them when the line lies in one block.
+  template <BlockSource Blocks>
+  LineReader(FromBlocks, Blocks& blocks)
+      : LineReader(NextFn{&blocks, [](void* b, const char** data) -> std::size_t {
+                            return static_cast<Blocks*>(b)->next_block(*data);
+                          }}) {}
   // Reads the bytes of a file held in memory.
   explicit LineReader(std::string bytes, std::size_t buffer_size = default_buffer_size);
 
@@ -43,7 +64,7 @@ class LineReader {
 
   // No character left, or the next one is Ctrl-Z.
   bool at_end() {
-    if (!ctrl_z_ && !pending_lf_ && pos_ < end_ && buffer_[pos_] != ctrl_z) return false;
+    if (!ctrl_z_ && !pending_lf_ && pos_ < end_ && data_[pos_] != ctrl_z) return false;
     return at_end_slow();
   }
   // The file's lines end in a lone LF; known once the first line is read.
@@ -68,14 +89,14 @@ class LineReader {
       if (bits != 0) {
         block_bits_ = bits;
         const std::size_t stop = block_start_ + static_cast<std::size_t>(std::countr_zero(bits));
-        if (buffer_[stop] == end_char_) {
+        if (data_[stop] == end_char_) {
           if (!lf_mode_) {
             after_cr(stop + 1);
-            return {buffer_.get() + from, stop - from};
+            return {data_ + from, stop - from};
           }
           pos_ = stop + 1;
-          const std::size_t cr = stop > from && buffer_[stop - 1] == '\r' ? 1 : 0;
-          return {buffer_.get() + from, stop - from - cr};
+          const std::size_t cr = stop > from && data_[stop - 1] == '\r' ? 1 : 0;
+          return {data_ + from, stop - from - cr};
         }
       }
     }
@@ -87,14 +108,19 @@ class LineReader {
     void* source;
     std::size_t (*read)(void*, char*, std::size_t);
   };
+  struct NextFn {
+    void* blocks;
+    std::size_t (*next)(void*, const char**);
+  };
   class MemorySource;
+  class OwnBuffer;
 
   static constexpr char ctrl_z = 26;
-  // Loads run a whole block past the data; the bytes there are never used.
-  static constexpr std::size_t block = 64;
   static constexpr std::size_t no_block = static_cast<std::size_t>(-1);
 
   LineReader(ReadFn read, std::size_t buffer_size);
+  explicit LineReader(NextFn next);
+  static std::size_t next_own(void* own, const char** data);
   bool at_end_slow();
   bool fill();
   // Past a line end at `next` - 1.
@@ -107,7 +133,7 @@ class LineReader {
   void after_cr(std::size_t next) {
     pos_ = next;
     if (pos_ < end_) {
-      if (buffer_[pos_] == '\n') ++pos_;
+      if (data_[pos_] == '\n') ++pos_;
     } else {
       pending_lf_ = true;
     }
@@ -118,10 +144,10 @@ class LineReader {
   const char* find_line_end(const char* p, const char* e);
   std::string_view gather_line();
 
-  ReadFn read_;
   std::unique_ptr<MemorySource> memory_;
-  std::unique_ptr<char[]> buffer_;
-  std::size_t capacity_ = 0;
+  std::unique_ptr<OwnBuffer> own_;  // a byte source's blocks
+  NextFn next_;
+  const char* data_ = nullptr;  // the current block
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
   // One bit per line end, NUL or Ctrl-Z in the block of the buffer that starts at
