@@ -4,8 +4,14 @@
 // holds a ":" is not a command line, and "CONNECTED" is tested before
 // "CONNECT REQUEST".
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "traffic/text/text_ops.h"
 
@@ -63,6 +69,25 @@ inline bool starts_month(std::string_view line, float next_month) {
   return true;
 }
 
+// The position (from 1) of the first ":" in the line, or 0. Nearly every
+// line is looked at, and most are short: sixteen bytes at a time inline
+// is cheaper than a call.
+inline int first_colon(std::string_view line) {
+  const char* p = line.data();
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i colon = _mm_set1_epi8(':');
+  for (; i + 16 <= line.size(); i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    if (const unsigned hit = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, colon))))
+      return static_cast<int>(i) + std::countr_zero(hit) + 1;
+  }
+#endif
+  for (; i < line.size(); ++i)
+    if (p[i] == ':') return static_cast<int>(i) + 1;
+  return 0;
+}
+
 inline LineClass classify(std::string_view line) {
   if (line.size() >= 13 && line[12] == 'L') return {LineKind::local};
   if (has_at(line, 16, "CONNECTED")) return {LineKind::connected};
@@ -72,11 +97,7 @@ inline LineClass classify(std::string_view line) {
   if (has_at(line, 13, "BEGIN")) return {LineKind::begin};
   if (has_at(line, 13, "END")) return {LineKind::end};
   if (has_at(line, 16, "CONNECT REQUEST")) return {LineKind::connect_request};
-  if (!line.empty()) {
-    if (const void* p = std::memchr(line.data(), ':', line.size())) {
-      return {LineKind::task_line, static_cast<int>(static_cast<const char*>(p) - line.data()) + 1};
-    }
-  }
+  if (const int colon = first_colon(line); colon != 0) return {LineKind::task_line, colon};
   return {LineKind::corrupted};
 }
 

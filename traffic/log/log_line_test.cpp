@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <utility>
-
+#include <cstring>
 #include <string>
+#include <utility>
 
 namespace traffic {
 namespace {
@@ -63,6 +63,22 @@ TEST(ClassifyTest, ReadsNothingBeyondTheLine) {
   const std::string colon = "880601 01243   X:";
   EXPECT_EQ(classify(std::string_view(colon).substr(0, colon.size() - 1)).kind,
             LineKind::corrupted);
+}
+
+// The sixteen-at-a-time search against memchr, with the colon at every
+// place of every length up to a few chunks, and one just past the view.
+TEST(ClassifyTest, FirstColonAgreesWithMemchr) {
+  for (std::size_t length = 0; length <= 50; ++length) {
+    for (std::size_t at = 0; at <= length + 1; ++at) {
+      std::string bytes(length + 2, 'x');
+      if (at < bytes.size()) bytes[at] = ':';
+      if (at + 20 < bytes.size()) bytes[at + 20] = ':';
+      const std::string_view line(bytes.data(), length);
+      const void* hit = length == 0 ? nullptr : std::memchr(line.data(), ':', length);
+      const int expected = hit ? static_cast<int>(static_cast<const char*>(hit) - line.data()) + 1 : 0;
+      ASSERT_EQ(first_colon(line), expected) << "length " << length << ", colon at " << at;
+    }
+  }
 }
 
 TEST(LineMonth, ReadsColumnsThreeAndFourAndTheMonthAfterWraps) {
