@@ -146,7 +146,8 @@ void BM_ReadingPass(benchmark::State& state) {
       traffic::read_log(reader, pass);
     } else {
       NoHandlers none;
-      traffic::run_log_pass(reader, none, pass);
+      traffic::ClassifiedLines classified(reader);
+      traffic::run_log_pass(classified, none, pass);
     }
     lines += static_cast<std::size_t>(stats->lines_read);
     benchmark::DoNotOptimize(stats->users[1].msgs_read);

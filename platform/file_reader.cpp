@@ -17,6 +17,7 @@ FileReader::FileReader(const std::filesystem::path& path) : path_(path) {
   if (::fstat(fd_.get(), &info) != 0) throw FileError(errno, FileOp::open, path_);
   if (S_ISDIR(info.st_mode)) throw FileError(EISDIR, FileOp::open, path_);
   id_ = id_of(info);
+  regular_ = S_ISREG(info.st_mode);
   ::posix_fadvise(fd_.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
 }
 

@@ -26,10 +26,13 @@ class FileReader final : public ByteSource {
   std::size_t read(char* buffer, std::size_t size) override;
   // The file itself, whatever name it has by now.
   FileId id() const { return id_; }
+  // A plain file, not a device or a pipe: reads never wait on anyone.
+  bool regular() const { return regular_; }
 
  private:
   UniqueFd fd_;
   FileId id_;
+  bool regular_ = false;
   std::filesystem::path path_;
 };
 

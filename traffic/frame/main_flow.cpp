@@ -50,7 +50,7 @@ void run_traffic(Run& run) {
     PassContext pass{
         run.stats,      screen, errors, printer == nullptr, [&run] { run.console.tick(); },
         first_line_read};
-    read_log(run.log_lines(), pass);
+    read_log(run.log_file(), pass);
   }
   erase_progress(screen);
 

@@ -5,21 +5,18 @@
 #include "platform/file_reader.h"
 #include "platform/printer.h"
 #include "traffic/text/keyboard_question.h"
-#include "traffic/text/line_reader.h"
 
 namespace traffic {
 
-// The log as the reading pass sees it: the file and its line reader, which
-// reads through the file and so lives no longer than it.
+// The log the reading pass reads.
 class OpenLog {
  public:
-  explicit OpenLog(platform::FileReader file) : file_(std::move(file)), lines_(file_) {}
-  LineReader& lines() { return lines_; }
+  explicit OpenLog(platform::FileReader file) : file_(std::move(file)) {}
+  platform::FileReader& file() { return file_; }
   platform::FileId id() const { return file_.id(); }
 
  private:
   platform::FileReader file_;
-  LineReader lines_;
 };
 
 class RunPrinter {
@@ -52,7 +49,7 @@ bool Run::open_log() {
 
 void Run::close_log() { log.reset(); }
 
-LineReader& Run::log_lines() { return log->lines(); }
+platform::FileReader& Run::log_file() { return log->file(); }
 
 std::optional<platform::FileId> Run::log_id() const {
   if (!log) return std::nullopt;

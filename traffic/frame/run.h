@@ -9,6 +9,7 @@
 
 #include "platform/console.h"
 #include "platform/file_id.h"
+#include "platform/file_reader.h"
 #include "traffic/frame/settings.h"
 #include "traffic/frame/stop_note.h"
 #include "traffic/report/export_stage.h"
@@ -17,7 +18,6 @@
 
 namespace traffic {
 
-class LineReader;
 class OpenLog;     // the log file being read, defined in run.cpp
 class RunPrinter;  // the printer on LPT1, defined in run.cpp
 
@@ -37,8 +37,8 @@ struct Run {
   bool open_log();
   void close_log();
   bool log_is_open() const { return log != nullptr; }
-  // The open log's lines; only while it is open.
-  LineReader& log_lines();
+  // The open log; only while it is open.
+  platform::FileReader& log_file();
   // The open log's identity; nothing when it is closed.
   std::optional<platform::FileId> log_id() const;
 

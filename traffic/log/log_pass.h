@@ -6,8 +6,8 @@
 //
 // A template over the line source and the handlers, so the pass costs no
 // indirect call per line and tests can watch the dispatch directly.
-// Source:   bool at_end(); std::string_view next_line();  (view valid until
-//           the next call)
+// Source:   bool at_end(); PassLine next();  (text valid until the next
+//           call; ClassifiedLines makes one of any line source)
 // Handlers: on_connected, on_disconnected, on_link_failure, on_begin, on_end,
 //           on_connect_request (line, lines_read), and
 //           on_task_line (line, lines_read, colon position).
@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "traffic/log/log_line.h"
+#include "traffic/log/pass_line.h"
 #include "traffic/log/pass_screen.h"
 #include "traffic/log/stamp.h"
 #include "traffic/stats/traffic_stats.h"
@@ -26,8 +27,10 @@
 namespace traffic {
 
 template <class Handlers>
-void dispatch_line(std::string_view line, float lines_read, Handlers& handlers, PassContext& ctx) {
-  const LineClass c = classify(line);
+void dispatch_line(const PassLine& pass_line, float lines_read, Handlers& handlers,
+                   PassContext& ctx) {
+  const std::string_view line = pass_line.text;
+  const LineClass c = pass_line.cls;
   switch (c.kind) {
     case LineKind::local:
     case LineKind::link_reset:
@@ -66,7 +69,7 @@ void run_log_pass(Source& source, Handlers& handlers, PassContext& ctx) {
   TrafficStats& stats = ctx.stats;
   if (source.at_end()) error_stop("Input past end of file");
   {
-    const std::string_view first = source.next_line();
+    const std::string_view first = source.next().text;
     stats.first_stamp.assign(stamp_of(first));
     stats.last_stamp = stats.first_stamp;
     stats.report_month = field_number(first, 3, 2);
@@ -81,22 +84,21 @@ void run_log_pass(Source& source, Handlers& handlers, PassContext& ctx) {
   const float following_month = month_after(stats.report_month);
   ProgressCount progress;
   while (!source.at_end()) {
-    const std::string_view line = source.next_line();
+    const PassLine pass_line = source.next();
+    const std::string_view line = pass_line.text;
     stats.lines_read = stats.lines_read + 1.0f;
     // Whole and below 2^24 while it still counts, so exact as an integer.
     const auto count = static_cast<std::uint32_t>(stats.lines_read);
     if (count % 10 == 0) show_progress(ctx, count, progress);
 
     if (ctx.screen.colour() != colour_timing) ctx.screen.set_colour(colour_timing);
-    const std::string_view stamp = stamp_of(line);
-    const int order = compare_stamp(stamp, stats.last_stamp);
-    if (order < 0) {
+    if (pass_line.order < 0) {
       ctx.errors.write_error_entry("TIMING ERROR IN LINE", stats.lines_read, line);
     }
     if (starts_month(line, following_month)) break;
     // Most lines share the stamp of the line before.
-    if (order != 0) stats.last_stamp.assign(stamp);
-    dispatch_line(line, stats.lines_read, handlers, ctx);
+    if (pass_line.order != 0) stats.last_stamp.assign(stamp_of(line));
+    dispatch_line(pass_line, stats.lines_read, handlers, ctx);
   }
 }
 

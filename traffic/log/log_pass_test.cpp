@@ -56,7 +56,8 @@ struct Pass {
   }
   void run(std::vector<std::string> lines) {
     VectorSource source(std::move(lines));
-    run_log_pass(source, handlers, ctx);
+    ClassifiedLines classified(source);
+    run_log_pass(classified, handlers, ctx);
     taken = source.taken();
   }
   std::string printed_after_heading() const { return printer.data().substr(heading().size()); }

@@ -1,5 +1,9 @@
 #include "traffic/log/read_log.h"
 
+#include <optional>
+#include <system_error>
+
+#include "traffic/log/line_pipeline.h"
 #include "traffic/stats/handlers.h"
 
 namespace traffic {
@@ -32,7 +36,26 @@ struct StatsHandlers {
 
 void read_log(LineReader& log, PassContext& pass) {
   StatsHandlers handlers{pass.stats, pass.errors};
-  run_log_pass(log, handlers, pass);
+  ClassifiedLines lines(log);
+  run_log_pass(lines, handlers, pass);
+}
+
+void read_log(platform::FileReader& log, PassContext& pass) {
+  if (log.regular()) {
+    std::optional<LinePipeline> lines;
+    try {
+      lines.emplace(log);
+    } catch (const std::system_error&) {
+      // No second thread to be had: the run reads in turn.
+    }
+    if (lines) {
+      StatsHandlers handlers{pass.stats, pass.errors};
+      run_log_pass(*lines, handlers, pass);
+      return;
+    }
+  }
+  LineReader reader(log);
+  read_log(reader, pass);
 }
 
 }  // namespace traffic

@@ -2,11 +2,16 @@
 // The reading pass of a run: the log's lines through the statistics
 // handlers.
 
+#include "platform/file_reader.h"
 #include "traffic/log/log_pass.h"
 #include "traffic/text/line_reader.h"
 
 namespace traffic {
 
+// Reads and counts in turn.
 void read_log(LineReader& log, PassContext& pass);
+// A plain file is read and classified on a second thread while the lines
+// before are counted; anything else is read as above.
+void read_log(platform::FileReader& log, PassContext& pass);
 
 }  // namespace traffic
