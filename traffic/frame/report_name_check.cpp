@@ -33,7 +33,8 @@ void check_report_name(const TrafficStats& stats, std::optional<platform::FileId
     if (id == settings) {
       what = "the settings file";
       // An export's name never spells TRAFFIC.DAT: only a link makes it so.
-      way_out = out.role == "report" ? "correct the log's first line" : "move " + out.name + " away";
+      way_out =
+          out.role == "report" ? "correct the log's first line" : "move " + out.name + " away";
     } else if (id == log) {
       what = "the log being read";
       way_out = "give the log another name";
