@@ -127,6 +127,35 @@ def make_log(path, lines, users, errors=False):
     os.replace(tmp, path)
 
 
+def export_row(traffic, cwd, runs):
+    """The clean month with --html --json beside the same run without, taking
+    turns; prints the extra wall and CPU time in percent and the export run's
+    peak RSS. Returns True when a target is missed (extra <= 5 %, RSS <= 16 MB)."""
+    write_settings(cwd, remove=False, suppress=True)
+    plain, both = [], []
+    for _ in range(runs):
+        for args, into in (([], plain), (["--html", "--json"], both)):
+            clean(cwd)
+            sample, output = timed([traffic] + args, cwd, b"\n")
+            made = {n.rsplit(".", 1)[-1] for n in os.listdir(cwd) if n.startswith("TRAFFIC.")}
+            if b"DONE." not in output or (args and not {"html", "json"} <= made):
+                sys.exit("traffic %s did not finish its files in %s" % (" ".join(args), cwd))
+            clean(cwd)
+            into.append(sample)
+    wall = [statistics.median(s.wall for s in v) for v in (plain, both)]
+    cpu = [statistics.median(s.cpu for s in v) for v in (plain, both)]
+    rss = max(s.rss_kib for s in both)
+    extra_wall, extra_cpu = (wall[1] / wall[0] - 1) * 100, (cpu[1] / cpu[0] - 1) * 100
+    ok_time, ok_rss = extra_wall <= 5, rss <= 16 * 1024
+    print("%-32s %9.3f %9.3f %22s %10s %9s %s" % (
+        "traffic, --html --json", wall[1], cpu[1], "%+.1f %% / %+.1f %%" % (extra_wall, extra_cpu),
+        "same w/o", "%.1f MB" % (rss / 1024),
+        "extra %s <= 5 %%, RSS %s <= 16 MB" % ("ok  " if ok_time else "MISS", "ok" if ok_rss else "MISS")))
+    print("  (without: %.3f s wall, %.3f s cpu; medians of %d runs each, taking turns)"
+          % (wall[0], cpu[0], runs))
+    return not (ok_time and ok_rss)
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--lines", type=int, default=5_000_000)
@@ -247,6 +276,7 @@ def main():
                 verdict += ("" if not verdict else ", ") + ("RSS %s <= 16 MB" % ("ok" if ok else "MISS"))
                 failed |= not ok
             print(head % (name, "%.3f" % wall, "%.3f" % cpu, ratio, base, "%.1f MB" % (rss / 1024), verdict))
+        failed |= export_row(traffic, big_dir, args.runs)
         print("targets: clean month <= 3.5 x wc (aim 2.5); error-heavy month <= 5 x wc of its file to a pipe, "
               "a file or a terminal (aim 3); removal <= 1.5 x (cp + plain); peak RSS <= 16 MB for every run")
         sys.exit(1 if failed else 0)

@@ -41,9 +41,20 @@ if [ "${BBS_NEED_ARM:-0}" = 1 ]; then
   fi
 fi
 
-[ ${#need[@]} -eq 0 ] && exit 0
+# The browser the page's render test opens. Installed as root, like the
+# rest; elsewhere the test skips, so its absence stops nothing.
+want=()
+command -v chromium >/dev/null 2>&1 || want+=(chromium)
 
-if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then
+can_install=0
+[ "$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1 && can_install=1
+if [ ${#need[@]} -eq 0 ] && { [ ${#want[@]} -eq 0 ] || [ $can_install = 0 ]; }; then
+  [ ${#want[@]} -eq 0 ] || echo "setup: not installed, its tests skip: ${want[*]}" >&2
+  exit 0
+fi
+
+if [ $can_install = 1 ]; then
+  need+=("${want[@]}")
   echo "setup: installing ${need[*]}" >&2
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq >/dev/null

@@ -207,7 +207,7 @@ def check_page(name, page, data):
     check(p.tags <= ALLOWED_TAGS, "%s page tags %s" % (name, p.tags - ALLOWED_TAGS))
 
 
-ALLOWED_TAGS = {"html", "head", "meta", "title", "style", "body", "header", "h1", "h2", "p",
+ALLOWED_TAGS = {"html", "head", "meta", "title", "style", "body", "header", "h1", "h2", "h3", "p",
                 "section", "table", "caption", "thead", "tbody", "tr", "th", "td", "svg", "g",
                 "rect", "text", "dl", "dt", "dd", "div"}
 

@@ -44,7 +44,7 @@ void run_traffic(Run& run) {
     // A run that would stop later on a file in the way stops before the
     // first printed line.
     const auto first_line_read = [&run](std::string_view first_line) {
-      check_report_name(run.stats, run.log_id());
+      check_report_name(run.stats, run.log_id(), run.exports);
       if (run.settings.remove_month != 0.0f) check_removal_room(first_line);
     };
     PassContext pass{

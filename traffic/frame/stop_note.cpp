@@ -78,6 +78,12 @@ std::string file_note(const platform::FileError& error, const StopFiles& files) 
   if (!files.report.empty() && name == files.report) {
     return doing(error.op) + "the report file " + files.report + step;
   }
+  if (!files.report.empty() && name == files.report + ".json") {
+    return doing(error.op) + "the data file " + name + step;
+  }
+  if (!files.report.empty() && name == files.report + ".html") {
+    return doing(error.op) + "the web page " + name + step;
+  }
   return doing(error.op) + path + step;
 }
 

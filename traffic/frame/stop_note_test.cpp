@@ -30,6 +30,10 @@ TEST(StopNote, AFileErrorNamesItsFileByRoleAndName) {
       {false, EIO, platform::FileOp::read, "LOGS/LOG.KV", " while reading the log LOGS/LOG.KV"},
       {false, EACCES, platform::FileOp::create, "./TRAFFIC.806",
        " while writing the report file TRAFFIC.806; fix its permissions and run again"},
+      {false, ENOSPC, platform::FileOp::write, "./TRAFFIC.806.json",
+       " while writing the data file TRAFFIC.806.json; make room and run again"},
+      {false, EIO, platform::FileOp::write, "./TRAFFIC.806.html",
+       " while writing the web page TRAFFIC.806.html"},
       // Not one of the run's own files: its name as the error gives it.
       {false, EIO, platform::FileOp::rename, "elsewhere", " while renaming elsewhere"},
   };

@@ -23,6 +23,7 @@ constexpr std::array<std::string_view, 9> blues = {"#f7fbff", "#deebf7", "#c6dbe
 constexpr std::string_view style = R"(<style>
 body{font:14px/1.4 system-ui,sans-serif;color:#111;background:#fff;margin:1.5em auto;max-width:72em;padding:0 1em}
 h1{font-size:1.5em;margin:0}h2{font-size:1.15em;margin:1.6em 0 .4em;border-bottom:1px solid #999}
+h3{font-size:1em;margin:1em 0 .3em}
 header p{margin:.2em 0}
 table{border-collapse:collapse;font-variant-numeric:tabular-nums}
 th,td{padding:1px 4px;text-align:right;border:1px solid #ddd}
@@ -95,7 +96,9 @@ void heat_map(Page& p, std::string_view title, const DayHourFigures& f) {
 }
 
 // Horizontal bars with the figure beside each, so the chart needs no scale.
-void bars(Page& p, const std::vector<std::pair<std::string, float>>& items, std::string_view unit) {
+// `unit_of_one` follows a figure of exactly 1 ("1 connect").
+void bars(Page& p, const std::vector<std::pair<std::string, float>>& items, std::string_view unit,
+          std::string_view unit_of_one = {}) {
   float most = 0;
   for (const auto& item : items) most = std::max(most, item.second);
   constexpr int label_width = 90, bar_width = 520, row_height = 16;
@@ -104,14 +107,17 @@ void bars(Page& p, const std::vector<std::pair<std::string, float>>& items, std:
     << "\" role=\"img\">";
   int y = 2;
   for (const auto& [label, value] : items) {
-    const int width = most > 0 ? static_cast<int>(std::lround(value / most * bar_width)) : 0;
+    // A figure above zero keeps a sliver of bar, however small beside the most.
+    const int width =
+        most > 0 && value > 0 ? std::max(1, static_cast<int>(std::lround(value / most * bar_width)))
+                              : 0;
     const std::string ys = std::to_string(y), text_y = std::to_string(y + 12);
     p << "<text x=\"0\" y=\"" << text_y << "\">" << label << "</text><rect x=\""
       << std::to_string(label_width) << "\" y=\"" << ys << "\" width=\"" << std::to_string(width)
       << "\" height=\"" << std::to_string(row_height - 3) << "\" fill=\"" << blues[6]
       << "\"/><text x=\"" << std::to_string(label_width + width + 4) << "\" y=\"" << text_y
       << "\">";
-    p.num(value) << " " << unit << "</text>";
+    p.num(value) << " " << (value == 1 && !unit_of_one.empty() ? unit_of_one : unit) << "</text>";
     y += row_height;
   }
   p << "</svg>";
@@ -221,9 +227,9 @@ void write_month_page(platform::ByteSink& out, const TrafficStats& stats,
     level_connects.emplace_back(label, stats.level_connects[level]);
     level_minutes.emplace_back(label, stats.level_minutes[level]);
   }
-  p << "<h2>Connects</h2>";
-  bars(p, level_connects, "connects");
-  p << "<h2>Time</h2>";
+  p << "<h3>Connects</h3>";
+  bars(p, level_connects, "connects", "connect");
+  p << "<h3>Time</h3>";
   bars(p, level_minutes, "min");
   p << "</section>\n";
 
