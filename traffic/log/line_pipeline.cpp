@@ -26,11 +26,8 @@ LinePipeline::LinePipeline(platform::ByteSource& file, Sizes sizes)
 }
 
 LinePipeline::~LinePipeline() {
-  {
-    std::lock_guard lock(mutex_);
-    stop_ = true;
-  }
-  changed_.notify_all();
+  done_with_.fetch_or(stop_bit);
+  done_with_.notify_all();
   reader_.join();
 }
 
@@ -44,18 +41,41 @@ LinePipeline::Record LinePipeline::record_of(const PassLine& p, std::uintptr_t w
                      static_cast<std::uint64_t>(p.order + 1) << order_shift | flags};
 }
 
+namespace {
+
+// Waits until `ready` holds of the counter's value: a short spin, then
+// sleeps until the counter changes.
+template <class Ready>
+std::uint64_t await(const std::atomic<std::uint64_t>& counter, Ready ready) {
+  std::uint64_t v = counter.load(std::memory_order_acquire);
+  for (int spin = 0; !ready(v) && spin < 4000; ++spin) {
+#if defined(__SSE2__)
+    __builtin_ia32_pause();
+#endif
+    v = counter.load(std::memory_order_acquire);
+  }
+  while (!ready(v)) {
+    counter.wait(v, std::memory_order_acquire);
+    v = counter.load(std::memory_order_acquire);
+  }
+  return v;
+}
+
+}  // namespace
+
 bool LinePipeline::next_batch() {
-  std::unique_lock lock(mutex_);
   for (;;) {
     if (records_ != nullptr) {
       // The batch taken before is done with: its slot and blocks may be reused.
-      ++done_with_;
       records_ = nullptr;
-      changed_.notify_all();
+      done_with_.store(++taking_, std::memory_order_release);
+      done_with_.notify_one();
     }
-    changed_.wait(lock, [&] { return published_ > done_with_ || finished_; });
-    if (published_ > done_with_) {
-      const Batch& b = batches_[done_with_ % batches_.size()];
+    const std::uint64_t published = await(published_, [&](std::uint64_t v) {
+      return (v & ~finished_bit) > taking_ || (v & finished_bit) != 0;
+    });
+    if ((published & ~finished_bit) > taking_) {
+      const Batch& b = batches_[taking_ % batches_.size()];
       records_ = &b.records;
       side_ = &b.side;
       lone_ = b.lone;
@@ -72,22 +92,28 @@ bool LinePipeline::next_batch() {
   }
 }
 
+std::uint64_t LinePipeline::done_with() const {
+  const std::uint64_t v = done_with_.load(std::memory_order_acquire);
+  if (v & stop_bit) throw Stopped{};
+  return v;
+}
+
 // The batch being filled goes to the pass, and the next slot is taken as
 // soon as the pass has finished what it held before.
-void LinePipeline::publish(std::unique_lock<std::mutex>& lock) {
-  ++published_;
-  changed_.notify_all();
+void LinePipeline::publish() {
+  published_.store(++filled_, std::memory_order_release);
+  published_.notify_one();
   const std::uint64_t slots = batches_.size();
-  changed_.wait(lock, [&] { return stop_ || published_ - done_with_ < slots; });
-  if (stop_) throw Stopped{};
-  filling_ = &batches_[published_ % slots];
+  await(done_with_, [&](std::uint64_t v) { return (v & stop_bit) || filled_ - v < slots; });
+  done_with();
+  filling_ = &batches_[filled_ % slots];
   filling_->records.clear();
   filling_->side.clear();
 }
 
-void LinePipeline::wait_taken(std::unique_lock<std::mutex>& lock, std::uint64_t count) {
-  changed_.wait(lock, [&] { return stop_ || done_with_ >= count; });
-  if (stop_) throw Stopped{};
+void LinePipeline::wait_taken(std::uint64_t count) {
+  await(done_with_, [&](std::uint64_t v) { return (v & stop_bit) || v >= count; });
+  done_with();
 }
 
 std::size_t LinePipeline::next_block(const char*& data) {
@@ -95,27 +121,27 @@ std::size_t LinePipeline::next_block(const char*& data) {
   // line across blocks is gathered into the reader's own string.
   if (block_data_ != nullptr && !blocks_[current_block_].holds_lines)
     blocks_[current_block_].in_use = false;
-  std::unique_lock lock(mutex_);
-  const auto free_block = [&] {
+  const auto free_block = [&](std::uint64_t done) {
     for (std::size_t i = 0; i < blocks_.size(); ++i) {
       const Block& b = blocks_[i];
-      if (!b.in_use || (i != current_block_ && done_with_ > b.last_batch)) return i;
+      if (!b.in_use || (i != current_block_ && done > b.last_batch)) return i;
     }
     return blocks_.size();
   };
-  std::size_t chosen = free_block();
+  std::size_t chosen = free_block(done_with());
   if (chosen == blocks_.size()) {
     // Every block holds lines of batches not yet taken: hand over what is
     // filled so far, or nothing would ever free one.
-    if (!filling().records.empty()) publish(lock);
-    changed_.wait(lock, [&] { return stop_ || (chosen = free_block()) != blocks_.size(); });
-    if (stop_) throw Stopped{};
+    if (!filling().records.empty()) publish();
+    await(done_with_, [&](std::uint64_t v) {
+      return (v & stop_bit) || (chosen = free_block(v)) != blocks_.size();
+    });
+    done_with();
   }
   Block& b = blocks_[chosen];
   b.in_use = true;
   b.holds_lines = false;
   current_block_ = chosen;
-  lock.unlock();
 
   if (!b.bytes) {
     b.bytes = std::make_unique_for_overwrite<char[]>(sizes_.block + LineReader::block_slack);
@@ -146,13 +172,12 @@ void LinePipeline::read_all() {
           line.empty() || (at >= block_at && at + line.size() <= block_at + block_size_);
       if (!in_block && line.size() >= sizes_.long_line) {
         // It lies in the reader's own string until the next line is read.
-        std::unique_lock lock(mutex_);
-        if (!filling().records.empty()) publish(lock);
+        if (!filling().records.empty()) publish();
         filling().lone = p;
         filling().records.push_back({0, lone_bit});
-        const std::uint64_t lone = published_;
-        publish(lock);
-        wait_taken(lock, lone + 1);
+        const std::uint64_t lone = filled_;
+        publish();
+        wait_taken(lone + 1);
         continue;
       }
       Batch& b = filling();
@@ -160,30 +185,24 @@ void LinePipeline::read_all() {
         if (!line.empty()) {
           Block& holder = blocks_[current_block_];
           holder.holds_lines = true;
-          holder.last_batch = published_;
+          holder.last_batch = filled_;
         }
         b.records.push_back(record_of(p, at, 0));
       } else {
         b.records.push_back(record_of(p, b.side.size(), side_bit));
         b.side.append(line);
       }
-      if (b.records.size() >= sizes_.batch_lines || b.side.size() >= sizes_.long_line) {
-        std::unique_lock lock(mutex_);
-        publish(lock);
-      }
+      if (b.records.size() >= sizes_.batch_lines || b.side.size() >= sizes_.long_line) publish();
     }
-    std::lock_guard lock(mutex_);
-    if (!filling().records.empty()) ++published_;
-    finished_ = true;
   } catch (const Stopped&) {
     return;
   } catch (...) {
-    std::lock_guard lock(mutex_);
-    if (!filling().records.empty()) ++published_;
     failure_ = std::current_exception();
-    finished_ = true;
   }
-  changed_.notify_all();
+  // The last batch and the end in one store, so the pass sees both at once.
+  if (!filling().records.empty()) ++filled_;
+  published_.store(filled_ | finished_bit, std::memory_order_release);
+  published_.notify_one();
 }
 
 }  // namespace traffic

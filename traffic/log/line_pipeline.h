@@ -4,11 +4,10 @@
 // run_log_pass that gives the same lines as ClassifiedLines over a
 // LineReader of the same bytes, failures included, in the same order.
 
-#include <condition_variable>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -96,8 +95,9 @@ class LinePipeline {
   // The reading thread.
   void read_all();
   std::size_t next_block(const char*& data);
-  void publish(std::unique_lock<std::mutex>& lock);
-  void wait_taken(std::unique_lock<std::mutex>& lock, std::uint64_t count);
+  void publish();
+  void wait_taken(std::uint64_t count);
+  std::uint64_t done_with() const;  // throws Stopped once the pass has gone
   Batch& filling() { return *filling_; }
 
   platform::ByteSource& file_;
@@ -105,19 +105,19 @@ class LinePipeline {
   std::vector<Batch> batches_;
   std::vector<Block> blocks_;
 
-  // Each thread's fields on cache lines of their own: the pass moves its
-  // place on every line, and a line shared with the reader's would bounce
-  // between the cores.
-  alignas(cache_line) std::mutex mutex_;
-  std::condition_variable changed_;
-  std::uint64_t published_ = 0;  // batches handed to the pass
-  std::uint64_t done_with_ = 0;  // batches the pass has finished
-  bool finished_ = false;        // nothing follows the last published batch
-  bool stop_ = false;
-  std::exception_ptr failure_;
+  // Each side's count on a cache line of its own, away from the fields
+  // either side changes on every line. The counts only grow; each side
+  // spins a little on the other's before it sleeps, as a sleep and a wake
+  // cost more than a batch.
+  static constexpr std::uint64_t finished_bit = std::uint64_t{1} << 63;  // in published_
+  static constexpr std::uint64_t stop_bit = std::uint64_t{1} << 63;      // in done_with_
+  alignas(cache_line) std::atomic<std::uint64_t> published_{0};  // batches handed to the pass
+  alignas(cache_line) std::atomic<std::uint64_t> done_with_{0};  // batches the pass has finished
+  std::exception_ptr failure_;  // set before finished_bit
 
   // The reading thread's own.
-  alignas(cache_line) Batch* filling_ = nullptr;  // the slot of batch number published_
+  alignas(cache_line) Batch* filling_ = nullptr;  // the slot of the batch being filled
+  std::uint64_t filled_ = 0;                       // its number
   std::size_t current_block_ = 0;
   const char* block_data_ = nullptr;
   std::size_t block_size_ = 0;
@@ -128,7 +128,7 @@ class LinePipeline {
   PassLine lone_;
   std::size_t taken_ = 0;
   std::size_t ready_end_ = 0;
-  std::uint64_t batch_taken_ = 0;  // batches started by the pass
+  std::uint64_t taking_ = 0;  // the number of the batch taken
   bool rethrown_ = false;
 
   alignas(cache_line) std::thread reader_;

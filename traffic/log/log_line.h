@@ -4,6 +4,7 @@
 // holds a ":" is not a command line, and "CONNECTED" is tested before
 // "CONNECT REQUEST".
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -77,10 +78,21 @@ inline int first_colon(std::string_view line) {
   std::size_t i = 0;
 #if defined(__SSE2__)
   const __m128i colon = _mm_set1_epi8(':');
-  for (; i + 16 <= line.size(); i += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    if (const unsigned hit = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, colon))))
-      return static_cast<int>(i) + std::countr_zero(hit) + 1;
+  const auto in_chunk = [&](std::size_t at) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, colon)));
+  };
+  if (line.size() >= 16) {
+    for (; i + 16 <= line.size(); i += 16) {
+      if (const unsigned hit = in_chunk(i)) return static_cast<int>(i) + std::countr_zero(hit) + 1;
+    }
+    // The last sixteen bytes once more, the first of them seen already.
+    if (i < line.size()) {
+      const std::size_t last = line.size() - 16;
+      const unsigned hit = in_chunk(last) >> (i - last);
+      return hit ? static_cast<int>(i) + std::countr_zero(hit) + 1 : 0;
+    }
+    return 0;
   }
 #endif
   for (; i < line.size(); ++i)
@@ -88,7 +100,22 @@ inline int first_colon(std::string_view line) {
   return 0;
 }
 
+// The first letters of the words looked for in column 13 (bit 1) and in
+// column 16 (bit 2): most lines have neither, and skip the word tests.
+inline constexpr auto word_starts = [] {
+  std::array<std::uint8_t, 256> t{};
+  for (const char c : {'L', 'B', 'E'}) t[static_cast<unsigned char>(c)] |= 1;
+  for (const char c : {'C', 'D', 'L'}) t[static_cast<unsigned char>(c)] |= 2;
+  return t;
+}();
+
 inline LineClass classify(std::string_view line) {
+  const auto c13 = line.size() >= 13 ? static_cast<unsigned char>(line[12]) : 0u;
+  const auto c16 = line.size() >= 16 ? static_cast<unsigned char>(line[15]) : 0u;
+  if (((word_starts[c13] & 1) | (word_starts[c16] & 2)) == 0) {
+    if (const int colon = first_colon(line); colon != 0) return {LineKind::task_line, colon};
+    return {LineKind::corrupted};
+  }
   if (line.size() >= 13 && line[12] == 'L') return {LineKind::local};
   if (has_at(line, 16, "CONNECTED")) return {LineKind::connected};
   if (has_at(line, 16, "DISCONNECTED")) return {LineKind::disconnected};

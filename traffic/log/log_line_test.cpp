@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 #include <utility>
 
@@ -78,6 +79,42 @@ TEST(ClassifyTest, FirstColonAgreesWithMemchr) {
       const int expected = hit ? static_cast<int>(static_cast<const char*>(hit) - line.data()) + 1 : 0;
       ASSERT_EQ(first_colon(line), expected) << "length " << length << ", colon at " << at;
     }
+  }
+}
+
+// The rule in its plainest form: each word in turn, then any colon.
+LineClass classify_plainly(std::string_view line) {
+  const auto at = [&](std::size_t col, std::string_view word) {
+    return line.size() >= col - 1 + word.size() && line.substr(col - 1, word.size()) == word;
+  };
+  if (line.size() >= 13 && line[12] == 'L') return {LineKind::local};
+  if (at(16, "CONNECTED")) return {LineKind::connected};
+  if (at(16, "DISCONNECTED")) return {LineKind::disconnected};
+  if (at(16, "LINK RESET")) return {LineKind::link_reset};
+  if (at(16, "LINK FAILURE")) return {LineKind::link_failure};
+  if (at(13, "BEGIN")) return {LineKind::begin};
+  if (at(13, "END")) return {LineKind::end};
+  if (at(16, "CONNECT REQUEST")) return {LineKind::connect_request};
+  const std::size_t colon = line.find(':');
+  if (colon != std::string_view::npos) return {LineKind::task_line, static_cast<int>(colon) + 1};
+  return {LineKind::corrupted};
+}
+
+// Lines put together from the words, their first letters and colons at
+// columns 13 and 16 and around them, cut at every length.
+TEST(ClassifyTest, AgreesWithThePlainRule) {
+  const std::string_view pieces[] = {"CONNECTED", "DISCONNECTED", "LINK RESET", "LINK FAILURE",
+                                     "BEGIN",     "END",          "CONNECT REQUEST", "L", "C",
+                                     "D",         "E",            "B",  ":",  " W1AW :R", "x"};
+  std::mt19937 rng(16);
+  for (int round = 0; round < 20000; ++round) {
+    std::string line = "880601 0126";
+    line += static_cast<char>(" 3L"[rng() % 3]);
+    while (line.size() < 40) line += pieces[rng() % std::size(pieces)];
+    line.resize(rng() % 41);
+    const LineClass got = classify(line), expected = classify_plainly(line);
+    ASSERT_EQ(got.kind, expected.kind) << line;
+    ASSERT_EQ(got.colon, expected.colon) << line;
   }
 }
 
