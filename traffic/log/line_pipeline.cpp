@@ -20,7 +20,7 @@ LinePipeline::LinePipeline(platform::ByteSource& file, Sizes sizes)
              std::min<std::size_t>(sizes.long_line, field_mask / 2)},
       batches_(sizes_.batches),
       blocks_(sizes_.blocks) {
-  for (Batch& b : batches_) b.records.reserve(sizes_.batch_lines);
+  for (Batch& b : batches_) b.records = std::make_unique_for_overwrite<Record[]>(sizes_.batch_lines);
   filling_ = &batches_[0];
   reader_ = platform::start_quiet_thread([this] { read_all(); });
 }
@@ -76,11 +76,11 @@ bool LinePipeline::next_batch() {
     });
     if ((published & ~finished_bit) > taking_) {
       const Batch& b = batches_[taking_ % batches_.size()];
-      records_ = &b.records;
+      records_ = b.records.get();
       side_ = &b.side;
       lone_ = b.lone;
       taken_ = 0;
-      ready_end_ = b.records.size();
+      ready_end_ = b.count;
       if (ready_end_ != 0) return true;
       continue;
     }
@@ -107,7 +107,7 @@ void LinePipeline::publish() {
   await(done_with_, [&](std::uint64_t v) { return (v & stop_bit) || filled_ - v < slots; });
   done_with();
   filling_ = &batches_[filled_ % slots];
-  filling_->records.clear();
+  filling_->count = 0;
   filling_->side.clear();
 }
 
@@ -132,7 +132,7 @@ std::size_t LinePipeline::next_block(const char*& data) {
   if (chosen == blocks_.size()) {
     // Every block holds lines of batches not yet taken: hand over what is
     // filled so far, or nothing would ever free one.
-    if (!filling().records.empty()) publish();
+    if (filling().count != 0) publish();
     await(done_with_, [&](std::uint64_t v) {
       return (v & stop_bit) || (chosen = free_block(v)) != blocks_.size();
     });
@@ -164,35 +164,27 @@ void LinePipeline::read_all() {
     LineReader reader(LineReader::FromBlocks{}, blocks);
     LineFacts facts;
     while (!reader.at_end()) {
-      const std::string_view line = reader.next_line();
-      const PassLine p = facts(line);
-      const auto at = reinterpret_cast<std::uintptr_t>(line.data());
-      const auto block_at = reinterpret_cast<std::uintptr_t>(block_data_);
-      const bool in_block =
-          line.empty() || (at >= block_at && at + line.size() <= block_at + block_size_);
-      if (!in_block && line.size() >= sizes_.long_line) {
-        // It lies in the reader's own string until the next line is read.
-        if (!filling().records.empty()) publish();
-        filling().lone = p;
-        filling().records.push_back({0, lone_bit});
-        const std::uint64_t lone = filled_;
+      // Most lines lie whole in the block: taken in bulk, straight into the batch.
+      const std::size_t before = filling().count;
+      bool full = false;
+      reader.take_plain_lines([&](std::string_view line) {
+        Batch& b = filling();
+        b.records[b.count] =
+            record_of(facts(line), reinterpret_cast<std::uintptr_t>(line.data()), 0);
+        full = ++b.count == sizes_.batch_lines;
+        return !full;
+      });
+      if (filling().count != before) {
+        Block& holder = blocks_[current_block_];
+        holder.holds_lines = true;
+        holder.last_batch = filled_;
+      }
+      if (full) {
         publish();
-        wait_taken(lone + 1);
         continue;
       }
-      Batch& b = filling();
-      if (in_block) {
-        if (!line.empty()) {
-          Block& holder = blocks_[current_block_];
-          holder.holds_lines = true;
-          holder.last_batch = filled_;
-        }
-        b.records.push_back(record_of(p, at, 0));
-      } else {
-        b.records.push_back(record_of(p, b.side.size(), side_bit));
-        b.side.append(line);
-      }
-      if (b.records.size() >= sizes_.batch_lines || b.side.size() >= sizes_.long_line) publish();
+      if (reader.at_end()) break;
+      take_line(reader.next_line(), facts);
     }
   } catch (const Stopped&) {
     return;
@@ -200,9 +192,42 @@ void LinePipeline::read_all() {
     failure_ = std::current_exception();
   }
   // The last batch and the end in one store, so the pass sees both at once.
-  if (!filling().records.empty()) ++filled_;
+  if (filling().count != 0) ++filled_;
   published_.store(filled_ | finished_bit, std::memory_order_release);
   published_.notify_one();
+}
+
+// A line the long way: in the block, in the reader's own string, or long.
+void LinePipeline::take_line(std::string_view line, LineFacts& facts) {
+  const PassLine p = facts(line);
+  const auto at = reinterpret_cast<std::uintptr_t>(line.data());
+  const auto block_at = reinterpret_cast<std::uintptr_t>(block_data_);
+  const bool in_block =
+      line.empty() || (at >= block_at && at + line.size() <= block_at + block_size_);
+  if (!in_block && line.size() >= sizes_.long_line) {
+    // It lies in the reader's own string until the next line is read.
+    if (filling().count != 0) publish();
+    filling().lone = p;
+    filling().records[0] = {0, lone_bit};
+    filling().count = 1;
+    const std::uint64_t lone = filled_;
+    publish();
+    wait_taken(lone + 1);
+    return;
+  }
+  Batch& b = filling();
+  if (in_block) {
+    if (!line.empty()) {
+      Block& holder = blocks_[current_block_];
+      holder.holds_lines = true;
+      holder.last_batch = filled_;
+    }
+    b.records[b.count++] = record_of(p, at, 0);
+  } else {
+    b.records[b.count++] = record_of(p, b.side.size(), side_bit);
+    b.side.append(line);
+  }
+  if (b.count == sizes_.batch_lines || b.side.size() >= sizes_.long_line) publish();
 }
 
 }  // namespace traffic

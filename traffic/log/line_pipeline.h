@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,9 +22,9 @@ class LinePipeline {
  public:
   struct Sizes {
     std::size_t block = std::size_t{1} << 20;  // bytes read at once
-    std::size_t blocks = 4;
-    std::size_t batch_lines = 4096;
-    std::size_t batches = 4;
+    std::size_t blocks = 5;
+    std::size_t batch_lines = 8192;
+    std::size_t batches = 3;
     // Lines this long are handed over where they lie, and the reading
     // waits for them: they are never copied.
     std::size_t long_line = std::size_t{1} << 20;
@@ -47,7 +48,7 @@ class LinePipeline {
   // next. At the end: ErrorStop "Input past end of file".
   PassLine next() {
     if (at_end()) end_reached();
-    const Record r = (*records_)[taken_++];
+    const Record r = records_[taken_++];
     if (r.bits & lone_bit) [[unlikely]]
       return lone_;
     const char* text = r.bits & side_bit ? side_->data() + r.where
@@ -76,7 +77,8 @@ class LinePipeline {
   static Record record_of(const PassLine& p, std::uintptr_t where, std::uint64_t flags);
 
   struct Batch {
-    std::vector<Record> records;
+    std::unique_ptr<Record[]> records;  // batch_lines of them
+    std::size_t count = 0;
     std::string side;  // lines that lie in no block: across two, or with NULs
     PassLine lone;     // a line of any length, where the reader keeps it
   };
@@ -94,6 +96,7 @@ class LinePipeline {
 
   // The reading thread.
   void read_all();
+  void take_line(std::string_view line, LineFacts& facts);
   std::size_t next_block(const char*& data);
   void publish();
   void wait_taken(std::uint64_t count);
@@ -123,7 +126,7 @@ class LinePipeline {
   std::size_t block_size_ = 0;
 
   // The pass's own.
-  alignas(cache_line) const std::vector<Record>* records_ = nullptr;
+  alignas(cache_line) const Record* records_ = nullptr;
   const std::string* side_ = nullptr;
   PassLine lone_;
   std::size_t taken_ = 0;

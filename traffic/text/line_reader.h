@@ -103,6 +103,52 @@ class LineReader {
     return next_line_scanned();
   }
 
+  // Hands `take` each line from here on, as next_line would give it, that
+  // ends in the buffer and holds no NUL or Ctrl-Z before its end, with
+  // the state kept in registers. Returns when `take` returns false, or
+  // before a line that needs next_line's long way, or at the end of the
+  // buffer; at_end and next_line go on from there. Nothing is read.
+  template <class Take>
+  void take_plain_lines(Take&& take) {
+    if (!decided_ || pending_lf_ || ctrl_z_) return;
+    const char* const d = data_;
+    const std::size_t end = end_;
+    const char end_char = end_char_;
+    const bool lf = lf_mode_;
+    std::size_t pos = pos_, start = block_start_;
+    std::uint64_t bits = block_bits_;
+    bool more = true;
+    while (more && pos < end && d[pos] != ctrl_z) {
+      if (pos - start >= block || pos < start) {
+        start = pos;
+        bits = specials_in_block(pos);
+      } else {
+        bits &= ~std::uint64_t{0} << (pos - start);
+      }
+      while (bits == 0 && start + block < end) {
+        start += block;
+        bits = specials_in_block(start);
+      }
+      if (bits == 0) break;
+      const std::size_t stop = start + static_cast<std::size_t>(std::countr_zero(bits));
+      if (d[stop] != end_char) break;
+      std::size_t length = stop - pos;
+      if (lf && length > 0 && d[stop - 1] == '\r') --length;
+      more = take(std::string_view{d + pos, length});
+      pos = stop + 1;
+      if (!lf) {
+        if (pos == end) {
+          pending_lf_ = true;
+          break;
+        }
+        if (d[pos] == '\n') ++pos;
+      }
+    }
+    pos_ = pos;
+    block_start_ = start;
+    block_bits_ = bits;
+  }
+
  private:
   struct ReadFn {
     void* source;

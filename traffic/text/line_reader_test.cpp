@@ -240,6 +240,48 @@ TEST(LineReader, LfFilesAgreeWithThePlainRules) {
   }
 }
 
+// Plain lines taken in bulk, stopping now and then, with next_line for
+// the rest: the same lines as the plain rules, CR and LF files alike.
+TEST(LineReader, PlainLinesInBulkAgreeWithThePlainRules) {
+  std::mt19937 rng(7);
+  for (int round = 0; round < 40; ++round) {
+    const bool lf_file = round % 2 == 1;
+    std::string bytes;
+    while (bytes.size() < 3000) {
+      bytes += random_line_body(rng, lf_file ? '\r' : '\n');
+      bytes += lf_file ? (rng() % 5 == 0 ? "\r\n" : "\n") : (rng() % 10 == 0 ? "\r" : "\r\n");
+    }
+    if (lf_file) bytes = "first\n" + bytes;
+    if (round % 4 == 1) bytes += "\x1a" "after the end\r\n";
+    const std::vector<std::string> expected = split_plainly(bytes);
+    for (const std::size_t size : {std::size_t{1}, std::size_t{63}, std::size_t{64}, std::size_t{100},
+                                   std::size_t{4096}}) {
+      LineReader reader(bytes, size);
+      std::vector<std::string> lines;
+      while (!reader.at_end()) {
+        reader.take_plain_lines([&](std::string_view line) {
+          lines.emplace_back(line);
+          return rng() % 7 != 0;
+        });
+        if (!reader.at_end()) lines.emplace_back(reader.next_line());
+      }
+      ASSERT_EQ(lines, expected) << "round " << round << ", buffer " << size;
+    }
+  }
+}
+
+TEST(LineReader, CleanLinesAreAllTakenInBulk) {
+  std::string bytes;
+  for (int i = 0; i < 100; ++i) bytes += "880601 1200 line " + std::to_string(i) + "\r\n";
+  LineReader reader(bytes);
+  ASSERT_FALSE(reader.at_end());
+  EXPECT_EQ(reader.next_line(), "880601 1200 line 0");  // the first decides the line end
+  int taken = 0;
+  reader.take_plain_lines([&](std::string_view) { return ++taken > 0; });
+  EXPECT_EQ(taken, 99);
+  EXPECT_TRUE(reader.at_end());
+}
+
 TEST(LineReader, TellsTheKindOfLineEnd) {
   struct Case {
     std::string bytes;
