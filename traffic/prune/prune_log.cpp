@@ -161,8 +161,7 @@ void prune_log(platform::Screen& screen, std::string_view log_file_name,
     float n = 1;
     float next_count = 10;  // the next multiple of 10, without a division per line
     ProgressCount count;
-    while (!reader.at_end()) {
-      const std::string_view line = reader.next_line();
+    const auto copy_line = [&](std::string_view line) {
       n += 1;
       if (n == next_count) {
         next_count += 10;
@@ -182,6 +181,14 @@ void prune_log(platform::Screen& screen, std::string_view log_file_name,
         archiving = false;
       }
       output->write_line(line);
+    };
+    while (!reader.at_end()) {
+      // Most lines in bulk; the rest, and those the bulk stops at, one at a time.
+      reader.take_plain_lines([&](std::string_view line) {
+        copy_line(line);
+        return true;
+      });
+      if (!reader.at_end()) copy_line(reader.next_line());
     }
     output->close();
     if (interruption.caught() != 0) throw undo();
