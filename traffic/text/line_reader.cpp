@@ -5,9 +5,6 @@
 #include <bit>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "traffic/text/error_stop.h"
 
@@ -70,24 +67,7 @@ LineReader& LineReader::operator=(LineReader&&) noexcept = default;
 LineReader::~LineReader() = default;
 
 std::uint64_t LineReader::specials_in_block(std::size_t from) const {
-  const char* p = data_ + from;
-  std::uint64_t bits = 0;
-#if defined(__SSE2__)
-  const __m128i cr = _mm_set1_epi8(end_char_);
-  const __m128i eof = _mm_set1_epi8(ctrl_z);
-  const __m128i nul = _mm_setzero_si128();
-  for (std::size_t i = 0; i < block; i += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, eof)),
-                                     _mm_cmpeq_epi8(v, nul));
-    bits |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(hit))) << i;
-  }
-#else
-  for (std::size_t i = 0; i < block; ++i) {
-    const char c = p[i];
-    if (c == end_char_ || c == ctrl_z || c == '\0') bits |= std::uint64_t{1} << i;
-  }
-#endif
+  std::uint64_t bits = specials_(data_ + from, end_char_);
   const std::size_t valid = end_ - from;
   if (valid < block) bits &= (std::uint64_t{1} << valid) - 1;
   return bits;

@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "traffic/text/special_bytes.h"
+
 namespace traffic {
 
 // Anything that fills a buffer: read(buf, n) gives the count read, 0 at the
@@ -190,6 +192,7 @@ class LineReader {
   const char* find_line_end(const char* p, const char* e);
   std::string_view gather_line();
 
+  SpecialsFn specials_ = widest_specials();
   std::unique_ptr<MemorySource> memory_;
   std::unique_ptr<OwnBuffer> own_;  // a byte source's blocks
   NextFn next_;
