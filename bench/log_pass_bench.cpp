@@ -15,6 +15,8 @@
 #include "platform/byte_sink.h"
 #include "platform/screen.h"
 #include "traffic/stats/error_list.h"
+#include "platform/byte_source.h"
+#include "traffic/log/line_pipeline.h"
 #include "traffic/log/read_log.h"
 #include "traffic/stats/traffic_stats.h"
 #include "traffic/text/line_reader.h"
@@ -128,6 +130,7 @@ struct NoHandlers {
 void BM_ReadingPass(benchmark::State& state) {
   const bool suppress = state.range(0) != 0;
   const bool handled = state.range(1) != 0;
+  const bool second_thread = state.range(2) != 0;
   std::size_t lines = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -141,8 +144,12 @@ void BM_ReadingPass(benchmark::State& state) {
     traffic::PassContext pass{*stats, screen, errors, suppress, [] {}, {}};
     MemorySource source(month());
     traffic::LineReader reader(source);
+    platform::MemorySource bytes(month());
     state.ResumeTiming();
-    if (handled) {
+    if (handled && second_thread) {
+      traffic::LinePipeline piped(bytes);
+      traffic::read_log(piped, pass);
+    } else if (handled) {
       traffic::read_log(reader, pass);
     } else {
       NoHandlers none;
@@ -156,10 +163,55 @@ void BM_ReadingPass(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
 }
 
+// The lines with their kinds and stamp order, as the pass takes them:
+// classified in turn, or on the pipeline's second thread.
+template <class Make>
+void take_classified(benchmark::State& state, Make make) {
+  std::size_t lines = 0;
+  for (auto _ : state) {
+    platform::MemorySource source(month());
+    auto taken = make(source);
+    auto& classified = *taken;
+    while (!classified.at_end()) {
+      const traffic::PassLine p = classified.next();
+      benchmark::DoNotOptimize(p.cls.kind);
+      ++lines;
+    }
+  }
+  state.counters["lines/s"] =
+      benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
+}
+
+void BM_ClassifiedInTurn(benchmark::State& state) {
+  struct InTurn {
+    explicit InTurn(platform::MemorySource& s) : reader(s), classified(reader) {}
+    traffic::LineReader reader;
+    traffic::ClassifiedLines<traffic::LineReader> classified;
+  };
+  take_classified(state, [](platform::MemorySource& s) {
+    auto in_turn = std::make_shared<InTurn>(s);
+    return std::shared_ptr<traffic::ClassifiedLines<traffic::LineReader>>(in_turn, &in_turn->classified);
+  });
+}
+
+void BM_ClassifiedOnSecondThread(benchmark::State& state) {
+  take_classified(state, [](platform::MemorySource& s) {
+    return std::make_unique<traffic::LinePipeline>(s);
+  });
+}
+
 BENCHMARK(BM_SplitLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClassifiedInTurn)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ClassifiedOnSecondThread)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadingPass)
-    ->ArgsProduct({{1, 0}, {1, 0}})
-    ->ArgNames({"suppress_printer", "statistics"})
+    ->Args({1, 1, 0})
+    ->Args({0, 1, 0})
+    ->Args({1, 0, 0})
+    ->Args({0, 0, 0})
+    ->Args({1, 1, 1})
+    ->Args({0, 1, 1})
+    ->ArgNames({"suppress_printer", "statistics", "second_thread"})
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -40,6 +40,11 @@ void read_log(LineReader& log, PassContext& pass) {
   run_log_pass(lines, handlers, pass);
 }
 
+void read_log(LinePipeline& lines, PassContext& pass) {
+  StatsHandlers handlers{pass.stats, pass.errors};
+  run_log_pass(lines, handlers, pass);
+}
+
 void read_log(platform::FileReader& log, PassContext& pass) {
   if (log.regular()) {
     std::optional<LinePipeline> lines;
@@ -49,8 +54,7 @@ void read_log(platform::FileReader& log, PassContext& pass) {
       // No second thread to be had: the run reads in turn.
     }
     if (lines) {
-      StatsHandlers handlers{pass.stats, pass.errors};
-      run_log_pass(*lines, handlers, pass);
+      read_log(*lines, pass);
       return;
     }
   }
