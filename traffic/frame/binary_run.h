@@ -4,6 +4,7 @@
 // transcript captured, files read back byte for byte.
 
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -28,6 +29,20 @@ inline std::string read_bytes(const std::filesystem::path& file) {
 
 inline void write_bytes(const std::filesystem::path& file, const std::string& bytes) {
   platform::testing::write_file(file, bytes);
+}
+
+// Every name in the folder with its bytes; a folder, or a link to nowhere,
+// by what it is.
+inline std::map<std::string, std::string> folder_state(const TestDir& dir) {
+  namespace fs = std::filesystem;
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(dir.path())) {
+    const std::string name = entry.path().filename().string();
+    files[name] = fs::is_directory(entry.path()) ? std::string("(folder)")
+                  : fs::exists(entry.path())     ? dir.read(name)
+                                                 : std::string("(dangling)");
+  }
+  return files;
 }
 
 // Runs the program in `dir` with `answers` on standard input.

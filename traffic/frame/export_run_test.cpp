@@ -18,20 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::contains;
+using testing::folder_state;
 using testing::TestDir;
-
-// Every name in the folder with its bytes; a folder or a link to nowhere
-// by what it is.
-std::map<std::string, std::string> folder_state(const TestDir& dir) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::directory_iterator(dir.path())) {
-    const std::string name = entry.path().filename().string();
-    files[name] = fs::is_directory(entry.path()) ? std::string("(folder)")
-                  : fs::exists(entry.path())     ? dir.read(name)
-                                                 : std::string("(dangling)");
-  }
-  return files;
-}
 
 std::string unwrapped(std::string text) {
   std::erase(text, '\n');

@@ -16,18 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::contains;
+using testing::folder_state;
 using testing::TestDir;
-
-// Every name in the folder with its bytes; a link's bytes are where it
-// leads, or nothing when it leads nowhere.
-std::map<std::string, std::string> folder_state(const TestDir& dir) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::directory_iterator(dir.path())) {
-    const std::string name = entry.path().filename().string();
-    files[name] = fs::exists(entry.path()) ? dir.read(name) : std::string("(dangling)");
-  }
-  return files;
-}
 
 // The transcript as one text: a message and its note may wrap.
 std::string unwrapped(std::string text) {
