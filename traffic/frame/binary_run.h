@@ -31,6 +31,12 @@ inline void write_bytes(const std::filesystem::path& file, const std::string& by
   platform::testing::write_file(file, bytes);
 }
 
+// The transcript as one text: a message and its note may wrap.
+inline std::string unwrapped(std::string text) {
+  std::erase(text, '\n');
+  return text;
+}
+
 // Every name in the folder with its bytes; a folder, or a link to nowhere,
 // by what it is.
 inline std::map<std::string, std::string> folder_state(const TestDir& dir) {

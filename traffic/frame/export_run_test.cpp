@@ -20,11 +20,7 @@ namespace fs = std::filesystem;
 using testing::contains;
 using testing::folder_state;
 using testing::TestDir;
-
-std::string unwrapped(std::string text) {
-  std::erase(text, '\n');
-  return text;
-}
+using testing::unwrapped;
 
 const std::string june_then_july =
     "880601 0000 BEGIN\r\n880601 0100 END\r\n880615 1200 END\r\n880701 0000 BEGIN\r\n"
