@@ -15,7 +15,7 @@ TEST(SpecialBytes, EveryFormAgreesWithThePlainOne) {
   std::mt19937 rng(64);
   // Mostly letters, with the special bytes and their neighbours sprinkled in;
   // every byte value appears somewhere.
-  const char sprinkled[] = {'\r', '\n', '\0', 26, 12, 14, 25, 27, 1, -1, -128, 127};
+  const char sprinkled[] = {'\r', '\n', '\0', 26, 12, 14, 25, 27, 1, '\xff', '\x80', 127};
   for (int round = 0; round < 3000; ++round) {
     char block[64];
     for (int i = 0; i < 64; ++i) {
