@@ -75,7 +75,7 @@ bool LinePipeline::next_batch() {
       return (v & ~finished_bit) > taking_ || (v & finished_bit) != 0;
     });
     if ((published & ~finished_bit) > taking_) {
-      const Batch& b = batches_[taking_ % batches_.size()];
+      const Batch& b = batches_[static_cast<std::size_t>(taking_ % batches_.size())];
       records_ = b.records.get();
       side_ = &b.side;
       lone_ = b.lone;
@@ -106,7 +106,7 @@ void LinePipeline::publish() {
   const std::uint64_t slots = batches_.size();
   await(done_with_, [&](std::uint64_t v) { return (v & stop_bit) || filled_ - v < slots; });
   done_with();
-  filling_ = &batches_[filled_ % slots];
+  filling_ = &batches_[static_cast<std::size_t>(filled_ % slots)];
   filling_->count = 0;
   filling_->side.clear();
 }
