@@ -79,6 +79,7 @@ bool LinePipeline::next_batch() {
       records_ = b.records.get();
       side_ = &b.side;
       lone_ = b.lone;
+      lf_line_ends_ = b.lf_line_ends;
       taken_ = 0;
       ready_end_ = b.count;
       if (ready_end_ != 0) return true;
@@ -101,6 +102,7 @@ std::uint64_t LinePipeline::done_with() const {
 // The batch being filled goes to the pass, and the next slot is taken as
 // soon as the pass has finished what it held before.
 void LinePipeline::publish() {
+  filling_->lf_line_ends = splitter_->lf_line_ends();
   published_.store(++filled_, std::memory_order_release);
   published_.notify_one();
   const std::uint64_t slots = batches_.size();
@@ -159,9 +161,10 @@ void LinePipeline::read_all() {
     LinePipeline* pipeline;
     std::size_t next_block(const char*& data) { return pipeline->next_block(data); }
   };
+  Blocks blocks{this};
+  LineReader reader(LineReader::FromBlocks{}, blocks);
+  splitter_ = &reader;
   try {
-    Blocks blocks{this};
-    LineReader reader(LineReader::FromBlocks{}, blocks);
     LineFacts facts;
     while (!reader.at_end()) {
       // Most lines lie whole in the block: taken in bulk, straight into the batch.
@@ -192,7 +195,10 @@ void LinePipeline::read_all() {
     failure_ = std::current_exception();
   }
   // The last batch and the end in one store, so the pass sees both at once.
-  if (filling().count != 0) ++filled_;
+  if (filling().count != 0) {
+    filling().lf_line_ends = reader.lf_line_ends();
+    ++filled_;
+  }
   published_.store(filled_ | finished_bit, std::memory_order_release);
   published_.notify_one();
 }
@@ -202,8 +208,9 @@ void LinePipeline::take_line(std::string_view line, LineFacts& facts) {
   const PassLine p = facts(line);
   const auto at = reinterpret_cast<std::uintptr_t>(line.data());
   const auto block_at = reinterpret_cast<std::uintptr_t>(block_data_);
-  const bool in_block =
-      line.empty() || (at >= block_at && at + line.size() <= block_at + block_size_);
+  // A line in the block has its line end there after it; the last line
+  // of a file without one is gathered like the lines across blocks.
+  const bool in_block = at >= block_at && at + line.size() < block_at + block_size_;
   if (!in_block && line.size() >= sizes_.long_line) {
     // It lies in the reader's own string until the next line is read.
     if (filling().count != 0) publish();
@@ -217,11 +224,9 @@ void LinePipeline::take_line(std::string_view line, LineFacts& facts) {
   }
   Batch& b = filling();
   if (in_block) {
-    if (!line.empty()) {
-      Block& holder = blocks_[current_block_];
-      holder.holds_lines = true;
-      holder.last_batch = filled_;
-    }
+    Block& holder = blocks_[current_block_];
+    holder.holds_lines = true;
+    holder.last_batch = filled_;
     b.records[b.count++] = record_of(p, at, 0);
   } else {
     b.records[b.count++] = record_of(p, b.side.size(), side_bit);

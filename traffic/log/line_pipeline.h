@@ -18,6 +18,8 @@
 
 namespace traffic {
 
+class LineReader;
+
 class LinePipeline {
  public:
   struct Sizes {
@@ -58,6 +60,18 @@ class LinePipeline {
              static_cast<int>((r.bits >> colon_shift) & field_mask)},
             static_cast<int>((r.bits >> order_shift) & 3) - 1};
   }
+  // True when the next call of at_end or next may let go of the text of
+  // every line taken so far.
+  bool batch_used_up() const { return taken_ == ready_end_; }
+  // The line last taken lies where the file's bytes were read, and what
+  // followed it there is right after it: it was not gathered from two
+  // blocks or put together without its NULs.
+  bool last_in_place() const {
+    return records_ != nullptr && taken_ != 0 &&
+           (records_[taken_ - 1].bits & (side_bit | lone_bit)) == 0;
+  }
+  // The file's lines end in a lone LF; known once a line is taken.
+  bool lf_line_ends() const { return lf_line_ends_; }
 
  private:
   // Two lines, as adjacent lines are fetched in pairs.
@@ -81,6 +95,7 @@ class LinePipeline {
     std::size_t count = 0;
     std::string side;  // lines that lie in no block: across two, or with NULs
     PassLine lone;     // a line of any length, where the reader keeps it
+    bool lf_line_ends = false;
   };
   struct Block {
     std::unique_ptr<char[]> bytes;
@@ -124,6 +139,7 @@ class LinePipeline {
   std::size_t current_block_ = 0;
   const char* block_data_ = nullptr;
   std::size_t block_size_ = 0;
+  const LineReader* splitter_ = nullptr;
 
   // The pass's own.
   alignas(cache_line) const Record* records_ = nullptr;
@@ -131,6 +147,7 @@ class LinePipeline {
   PassLine lone_;
   std::size_t taken_ = 0;
   std::size_t ready_end_ = 0;
+  bool lf_line_ends_ = false;
   std::uint64_t taking_ = 0;  // the number of the batch taken
   bool rethrown_ = false;
 
