@@ -184,6 +184,14 @@ void FileWriter::write(std::string_view bytes) {
   put(bytes);
 }
 
+void FileWriter::write_run(std::string_view bytes) {
+  if (!fd_) throw FileError(EBADF, FileOp::write, path_);
+  // Below this a copy costs less than a write of its own.
+  constexpr std::size_t long_run = std::size_t{1} << 16;
+  if (bytes.size() < long_run || options_.whole_lines) return put(bytes);
+  write_straight(bytes);
+}
+
 void FileWriter::write_line(std::string_view text) {
   if (!fd_) throw FileError(EBADF, FileOp::write, path_);
   if (used_ + text.size() + 2 > capacity_) {

@@ -92,6 +92,9 @@ class FileWriter final : public ByteSink {
   void line_done() override;
   // `text`, CR LF (or LF) and its line end: one copy into the buffer.
   void write_line(std::string_view text);
+  // `bytes` as write takes them; a long run goes out from where it lies,
+  // after what is held, rather than through the buffer.
+  void write_run(std::string_view bytes);
   void flush();
   // Writes what is held and closes; an atomic replace is synced, renamed
   // over the old file and the folder synced.
