@@ -1,5 +1,6 @@
 #include "traffic/prune/prune_log.h"
 
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "platform/file_writer.h"
 #include "platform/no_replace_rename.h"
 #include "platform/signal_catch.h"
+#include "traffic/log/line_pipeline.h"
 #include "traffic/log/log_line.h"
 #include "traffic/text/file_messages.h"
 #include "traffic/text/plain_name.h"
@@ -100,8 +102,21 @@ void prune_log(platform::Screen& screen, std::string_view log_file_name,
   // rename, as "LOG.BAK".
   auto source =
       with_note(untouched, [&] { return std::make_unique<platform::FileReader>(log_path); });
-  LineReader reader(*source);
-  const std::string first_line(with_note(untouched, [&] { return reader.next_line(); }));
+  // A plain file is read on a second thread while the copy writes.
+  std::optional<LinePipeline> pipeline;
+  if (source->regular()) {
+    try {
+      pipeline.emplace(*source);
+    } catch (const std::system_error&) {
+      // No second thread to be had: read in turn.
+    }
+  }
+  std::optional<LineReader> reader;
+  if (!pipeline) reader.emplace(*source);
+  const std::string first_line(with_note(untouched, [&] {
+    return std::string(pipeline ? pipeline->next().text : reader->next_line());
+  }));
+  const bool lf_line_ends = pipeline ? pipeline->lf_line_ends() : reader->lf_line_ends();
 
   const std::string archive = archive_name(first_line);
   const std::string archive_path = (context.directory / archive).string();
@@ -148,7 +163,7 @@ void prune_log(platform::Screen& screen, std::string_view log_file_name,
     const auto options = platform::WriterOptions{}
                              .buffered(std::size_t{1} << 20)
                              .lost_on_drop()
-                             .ending_lines_in_lf(reader.lf_line_ends());
+                             .ending_lines_in_lf(lf_line_ends);
     std::optional<platform::FileWriter> output;
     // Often the only copy of its month, and its name comes back every ten
     // years: never replaced.
@@ -161,7 +176,16 @@ void prune_log(platform::Screen& screen, std::string_view log_file_name,
     float n = 1;
     float next_count = 10;  // the next multiple of 10, without a division per line
     ProgressCount count;
-    const auto copy_line = [&](std::string_view line) {
+    // Lines that lie where they were read with the line end the copy gives
+    // them right after: a run of them goes out as it stands, in one write.
+    const std::string_view line_end = lf_line_ends ? "\n" : "\r\n";
+    const char* run_start = nullptr;
+    const char* run_end = nullptr;
+    const auto write_run = [&] {
+      if (run_start != run_end) output->write_run({run_start, run_end});
+      run_start = run_end = nullptr;
+    };
+    const auto copy_line = [&](std::string_view line, bool in_place) {
       n += 1;
       if (n == next_count) {
         next_count += 10;
@@ -171,6 +195,7 @@ void prune_log(platform::Screen& screen, std::string_view log_file_name,
         if (interruption.caught() != 0) throw undo();
       }
       if (archiving && starts_month(line, next_month)) {
+        write_run();
         output->close();
         target = "the new log " + log_name;
         // Only a name nobody holds: the old log went to "LOG.BAK", so
@@ -180,15 +205,36 @@ void prune_log(platform::Screen& screen, std::string_view log_file_name,
         new_log_made = true;
         archiving = false;
       }
+      if (in_place &&
+          std::memcmp(line.data() + line.size(), line_end.data(), line_end.size()) == 0) {
+        if (line.data() != run_end) {
+          write_run();
+          run_start = line.data();
+        }
+        run_end = line.data() + line.size() + line_end.size();
+        return;
+      }
+      write_run();
       output->write_line(line);
     };
-    while (!reader.at_end()) {
-      // Most lines in bulk; the rest, and those the bulk stops at, one at a time.
-      reader.take_plain_lines([&](std::string_view line) {
-        copy_line(line);
-        return true;
-      });
-      if (!reader.at_end()) copy_line(reader.next_line());
+    if (pipeline) {
+      for (;;) {
+        // The run's text may go with the lines taken so far.
+        if (pipeline->batch_used_up()) write_run();
+        if (pipeline->at_end()) break;
+        const std::string_view line = pipeline->next().text;
+        copy_line(line, pipeline->last_in_place());
+      }
+      write_run();
+    } else {
+      while (!reader->at_end()) {
+        // Most lines in bulk; the rest, and those the bulk stops at, one at a time.
+        reader->take_plain_lines([&](std::string_view line) {
+          copy_line(line, false);
+          return true;
+        });
+        if (!reader->at_end()) copy_line(reader->next_line(), false);
+      }
     }
     output->close();
     if (interruption.caught() != 0) throw undo();

@@ -8,10 +8,13 @@
 #include <csignal>
 #include <filesystem>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/testing/program_run.h"
+#include "traffic/log/log_line.h"
+#include "traffic/text/line_reader.h"
 
 namespace traffic {
 namespace {
@@ -117,6 +120,43 @@ TEST_P(Split, ArchivesTheMonthAndKeepsTheRest) {
 
 INSTANTIATE_TEST_SUITE_P(Logs, Split, ::testing::ValuesIn(split_cases),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// Logs of several blocks, with every kind of line the copy can meet: the
+// runs of lines written as they stand must give what line by line gives.
+TEST(PruneLog, ALongMixedLogComesOutAsLineByLine) {
+  for (const bool lf : {false, true}) {
+    std::mt19937 rng(lf ? 7 : 8);
+    std::string log = lf ? "880601 0000 first\n" : "880601 0000 first\r\n";
+    for (int i = 1; log.size() < 3'500'000; ++i) {
+      log += (log.size() < 2'000'000 ? "880615 " : "880702 ") + std::to_string(i);
+      const auto r = rng() % 200;
+      if (r == 0) log += std::string(1 + rng() % 1'500'000, 'x');
+      if (r == 1) log += std::string("a\0b", 3);
+      if (r == 2) log += "\nlone";
+      if (r == 3) log += "\r";
+      log += r == 4 ? "\n" : "\r\n";
+    }
+    log += "880703 last without an end";
+
+    // The plain rule: each line the reader gives, and its line end.
+    std::string archive, new_log;
+    LineReader reader(log);
+    bool archiving = true;
+    while (!reader.at_end()) {
+      const std::string_view line = reader.next_line();
+      if (archiving && starts_month(line, 7.0f)) archiving = false;
+      (archiving ? archive : new_log).append(line).append(lf ? "\n" : "\r\n");
+    }
+
+    TempDir dir;
+    write_file(dir / "LOG.KV", log);
+    platform::Screen screen;
+    ASSERT_EQ(prune_in(dir, screen, "LOG.KV"), "");
+    EXPECT_EQ(read_file(dir / "LOG.BAK"), log);
+    EXPECT_TRUE(read_file(dir / "LOG.806") == archive) << (lf ? "LF" : "CR LF") << " archive";
+    EXPECT_TRUE(read_file(dir / "LOG.KV") == new_log) << (lf ? "LF" : "CR LF") << " new log";
+  }
+}
 
 TEST(PruneLog, ShowsTheMessageAndTheCountEveryTenthLine) {
   TempDir dir;
