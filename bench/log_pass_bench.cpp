@@ -116,6 +116,25 @@ void BM_SplitLines(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
 }
 
+// The lines in bulk, as the second thread takes them.
+void BM_BulkLines(benchmark::State& state) {
+  std::size_t lines = 0;
+  for (auto _ : state) {
+    MemorySource source(month());
+    traffic::LineReader reader(source);
+    while (!reader.at_end()) {
+      reader.take_plain_lines([&](std::string_view line) {
+        benchmark::DoNotOptimize(line.data());
+        ++lines;
+        return true;
+      });
+      if (!reader.at_end()) benchmark::DoNotOptimize(reader.next_line().data());
+    }
+  }
+  state.counters["lines/s"] =
+      benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
+}
+
 // Classified lines go nowhere: the pass's own work without the statistics.
 struct NoHandlers {
   void on_connected(std::string_view, float) {}
@@ -201,6 +220,7 @@ void BM_ClassifiedOnSecondThread(benchmark::State& state) {
 }
 
 BENCHMARK(BM_SplitLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BulkLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClassifiedInTurn)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ClassifiedOnSecondThread)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadingPass)

@@ -5,6 +5,7 @@
 // a lone LF (an LF before any CR) came through a Unix tool: there every LF
 // ends a line and a CR right before it goes with it.
 
+#include <algorithm>
 #include <bit>
 #include <concepts>
 #include <cstddef>
@@ -35,6 +36,7 @@ concept BlockSource = requires(Blocks& b, const char*& data) {
 
 class LineReader {
   static constexpr std::size_t block = 64;
+  static constexpr std::size_t stretch = 16 * block;
 
  public:
   static constexpr std::size_t default_buffer_size = std::size_t{1} << 20;
@@ -117,38 +119,38 @@ class LineReader {
     const std::size_t end = end_;
     const char end_char = end_char_;
     const bool lf = lf_mode_;
-    std::size_t pos = pos_, start = block_start_;
-    std::uint64_t bits = block_bits_;
-    bool more = true;
-    while (more && pos < end && d[pos] != ctrl_z) {
-      if (pos - start >= block || pos < start) {
-        start = pos;
-        bits = specials_in_block(pos);
-      } else {
-        bits &= ~std::uint64_t{0} << (pos - start);
-      }
-      while (bits == 0 && start + block < end) {
-        start += block;
-        bits = specials_in_block(start);
-      }
-      if (bits == 0) break;
-      const std::size_t stop = start + static_cast<std::size_t>(std::countr_zero(bits));
-      if (d[stop] != end_char) break;
-      std::size_t length = stop - pos;
-      if (lf && length > 0 && d[stop - 1] == '\r') --length;
-      more = take(std::string_view{d + pos, length});
-      pos = stop + 1;
-      if (!lf) {
-        if (pos == end) {
-          pending_lf_ = true;
-          break;
+    std::size_t pos = pos_;
+    // The special bytes a stretch at a time, found from the line's start;
+    // each one is the end of the line it is in, or a NUL or Ctrl-Z that
+    // sends the line the long way.
+    std::uint32_t at[stretch + 4];
+    for (std::size_t scanned = pos; scanned < end;) {
+      const std::size_t size = std::min(stretch, end - scanned);
+      const std::size_t count = positions_(d + scanned, size, end_char, at);
+      const std::size_t base = scanned;
+      scanned += size;
+      for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t stop = base + at[i];
+        if (d[stop] != end_char) goto done;
+        std::size_t length = stop - pos;
+        if (lf && length > 0 && d[stop - 1] == '\r') --length;
+        const bool more = take(std::string_view{d + pos, length});
+        pos = stop + 1;
+        if (!lf) {
+          if (pos == end) {
+            pending_lf_ = true;
+            goto done;
+          }
+          pos += d[pos] == '\n' ? 1 : 0;
         }
-        if (d[pos] == '\n') ++pos;
+        if (!more) goto done;
       }
     }
+  done:
     pos_ = pos;
-    block_start_ = start;
-    block_bits_ = bits;
+    // The block scan of next_line starts afresh from here.
+    block_start_ = no_block;
+    block_bits_ = 0;
   }
 
  private:
@@ -193,6 +195,7 @@ class LineReader {
   std::string_view gather_line();
 
   SpecialsFn specials_ = widest_specials();
+  PositionsFn positions_ = widest_special_positions();
   std::unique_ptr<MemorySource> memory_;
   std::unique_ptr<OwnBuffer> own_;  // a byte source's blocks
   NextFn next_;

@@ -248,7 +248,10 @@ TEST(LineReader, PlainLinesInBulkAgreeWithThePlainRules) {
     const bool lf_file = round % 2 == 1;
     std::string bytes;
     while (bytes.size() < 3000) {
-      bytes += random_line_body(rng, lf_file ? '\r' : '\n');
+      // Every fourth file of lines so short that a block holds many ends.
+      std::string body = random_line_body(rng, lf_file ? '\r' : '\n');
+      if (round % 4 == 2) body.resize(body.size() % 4);
+      bytes += body;
       bytes += lf_file ? (rng() % 5 == 0 ? "\r\n" : "\n") : (rng() % 10 == 0 ? "\r" : "\r\n");
     }
     if (lf_file) bytes = "first\n" + bytes;

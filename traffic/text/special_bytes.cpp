@@ -11,10 +11,39 @@
 #define BBS_HAVE_AVX2_FORM 1
 #endif
 
+#include <bit>
+
 namespace traffic {
 namespace {
 constexpr char ctrl_z = 26;
+
+// Four offsets of each block are written whatever the count, so that
+// blocks of one, two or three line ends take the same path.
+template <class Specials>
+inline std::size_t positions_by(const char* p, std::size_t size, char line_end,
+                                std::uint32_t* out, Specials specials) {
+  std::size_t n = 0;
+  for (std::size_t at = 0; at < size; at += 64) {
+    std::uint64_t bits = specials(p + at, line_end);
+    if (size - at < 64) bits &= (std::uint64_t{1} << (size - at)) - 1;
+    const auto base = static_cast<std::uint32_t>(at);
+    const auto count = static_cast<std::size_t>(std::popcount(bits));
+    for (std::size_t k = 0; k < 4; ++k) {
+      out[n + k] = base + static_cast<std::uint32_t>(std::countr_zero(bits));
+      bits &= bits - 1;
+    }
+    if (count > 4) [[unlikely]] {
+      for (std::size_t k = 4; bits != 0; ++k) {
+        out[n + k] = base + static_cast<std::uint32_t>(std::countr_zero(bits));
+        bits &= bits - 1;
+      }
+    }
+    n += count;
+  }
+  return n;
 }
+
+}  // namespace
 
 std::uint64_t specials_plain(const char* p, char line_end) {
   std::uint64_t bits = 0;
@@ -45,7 +74,8 @@ std::uint64_t specials_sse2(const char* p, char line_end) {
 
 #if defined(BBS_HAVE_AVX2_FORM)
 namespace {
-__attribute__((target("avx2"))) std::uint64_t specials_avx2_form(const char* p, char line_end) {
+__attribute__((target("avx2"))) inline std::uint64_t specials_avx2_form(const char* p,
+                                                                        char line_end) {
   const __m256i end = _mm256_set1_epi8(line_end);
   const __m256i eof = _mm256_set1_epi8(ctrl_z);
   const __m256i nul = _mm256_setzero_si256();
@@ -62,6 +92,41 @@ __attribute__((target("avx2"))) std::uint64_t specials_avx2_form(const char* p, 
 }
 }  // namespace
 #endif
+
+#if defined(BBS_HAVE_AVX2_FORM)
+namespace {
+__attribute__((target("avx2,bmi,popcnt"))) std::size_t positions_avx2_form(const char* p,
+                                                                          std::size_t size,
+                                                                          char line_end,
+                                                                          std::uint32_t* out) {
+  return positions_by(p, size, line_end, out, specials_avx2_form);
+}
+}  // namespace
+#endif
+
+std::size_t special_positions_plain(const char* p, std::size_t size, char line_end,
+                                    std::uint32_t* out) {
+  return positions_by(p, size, line_end, out, specials_plain);
+}
+
+std::size_t special_positions_sse2(const char* p, std::size_t size, char line_end,
+                                   std::uint32_t* out) {
+  return positions_by(p, size, line_end, out, specials_sse2);
+}
+
+PositionsFn special_positions_avx2() {
+#if defined(BBS_HAVE_AVX2_FORM)
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+      __builtin_cpu_supports("popcnt"))
+    return &positions_avx2_form;
+#endif
+  return nullptr;
+}
+
+PositionsFn widest_special_positions() {
+  if (const PositionsFn avx2 = special_positions_avx2()) return avx2;
+  return &special_positions_sse2;
+}
 
 SpecialsFn specials_avx2() {
 #if defined(BBS_HAVE_AVX2_FORM)

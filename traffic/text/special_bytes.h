@@ -3,6 +3,7 @@
 // Ctrl-Z, one bit each. Three forms of one rule, the widest the processor
 // has chosen once per reader.
 
+#include <cstddef>
 #include <cstdint>
 
 namespace traffic {
@@ -16,5 +17,19 @@ std::uint64_t specials_sse2(const char* p, char line_end);
 SpecialsFn specials_avx2();
 // The widest of them here.
 SpecialsFn widest_specials();
+
+// The same bytes as offsets: those in the first `size` bytes at p, in
+// order, written to `out`, which has room for size + 4; gives their count.
+// Reads whole 64-byte blocks. A position costs no branch of its own, so
+// lines of any mix of lengths cost alike.
+using PositionsFn = std::size_t (*)(const char* p, std::size_t size, char line_end,
+                                    std::uint32_t* out);
+
+std::size_t special_positions_plain(const char* p, std::size_t size, char line_end,
+                                    std::uint32_t* out);
+std::size_t special_positions_sse2(const char* p, std::size_t size, char line_end,
+                                   std::uint32_t* out);
+PositionsFn special_positions_avx2();
+PositionsFn widest_special_positions();
 
 }  // namespace traffic
