@@ -135,6 +135,51 @@ TEST(LinePipeline, AFailedReadComesAfterTheLinesBeforeIt) {
   }
 }
 
+// A copy may keep the lines of a batch until it is used up, and write the
+// lines that lie in place together with the bytes after them.
+TEST(LinePipeline, LinesInPlaceAreFollowedByTheirLineEndAndLastTheBatch) {
+  std::mt19937 rng(21);
+  for (int round = 0; round < 4; ++round) {
+    std::string bytes = mixed_log(rng, 20'000);
+    const bool lf = round % 2 == 1;
+    if (lf) bytes = "880601 1000 lf file\n" + bytes + "\r\n\n\r\r\nlast without an end";
+    std::vector<std::string> expected;
+    for (const Seen& s : plainly(bytes)) expected.push_back(s.text);
+    for (const LinePipeline::Sizes sizes : {LinePipeline::Sizes{64, 2, 4, 2, 100},
+                                            LinePipeline::Sizes{300, 3, 7, 2, 1000},
+                                            LinePipeline::Sizes{}}) {
+      UnevenSource source(bytes, 97);
+      LinePipeline lines(source, sizes);
+      std::vector<std::string_view> kept;
+      std::size_t at = 0, in_place = 0;
+      for (;;) {
+        if (lines.batch_used_up()) {
+          for (std::size_t i = 0; i < kept.size(); ++i)
+            ASSERT_EQ(kept[i], expected[at - kept.size() + i]) << "line " << at - kept.size() + i;
+          kept.clear();
+        }
+        if (lines.at_end()) break;
+        const std::string_view text = lines.next().text;
+        ASSERT_LT(at, expected.size());
+        ASSERT_EQ(text, expected[at]);
+        ASSERT_EQ(lines.lf_line_ends(), lf);
+        if (lines.last_in_place()) {
+          ++in_place;
+          const char after = text.data()[text.size()];
+          if (lf)
+            EXPECT_TRUE(after == '\n' || after == '\r') << "line " << at;
+          else
+            EXPECT_EQ(after, '\r') << "line " << at;
+        }
+        kept.push_back(text);
+        ++at;
+      }
+      EXPECT_EQ(at, expected.size());
+      EXPECT_GT(in_place, expected.size() / 2) << "block " << sizes.block;
+    }
+  }
+}
+
 // The pass may stop anywhere: at the following month, or on an error of its
 // own. The reading must then end without waiting for lines nobody takes.
 TEST(LinePipeline, StopsWhereverThePassLeavesIt) {
