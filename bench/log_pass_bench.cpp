@@ -135,6 +135,33 @@ void BM_BulkLines(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
 }
 
+// The second thread's work alone: lines in bulk, classified, as records.
+void BM_BulkClassified(benchmark::State& state) {
+  std::size_t lines = 0;
+  std::vector<std::uint64_t> records(8192);
+  for (auto _ : state) {
+    MemorySource source(month());
+    traffic::LineReader reader(source);
+    traffic::LineFacts facts;
+    std::size_t n = 0;
+    const auto take = [&](std::string_view line) {
+      const traffic::PassLine p = facts(line);
+      records[n++ & 8191] = p.text.size() ^ static_cast<std::uint64_t>(p.cls.colon) << 25 ^
+                            static_cast<std::uint64_t>(p.cls.kind) << 50 ^
+                            static_cast<std::uint64_t>(p.order + 1) << 54;
+      return true;
+    };
+    while (!reader.at_end()) {
+      reader.take_plain_lines(take);
+      if (!reader.at_end()) take(reader.next_line());
+    }
+    benchmark::DoNotOptimize(records.data());
+    lines += n;
+  }
+  state.counters["lines/s"] =
+      benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
+}
+
 // Classified lines go nowhere: the pass's own work without the statistics.
 struct NoHandlers {
   void on_connected(std::string_view, float) {}
@@ -209,18 +236,19 @@ void BM_ClassifiedInTurn(benchmark::State& state) {
   };
   take_classified(state, [](platform::MemorySource& s) {
     auto in_turn = std::make_shared<InTurn>(s);
-    return std::shared_ptr<traffic::ClassifiedLines<traffic::LineReader>>(in_turn, &in_turn->classified);
+    return std::shared_ptr<traffic::ClassifiedLines<traffic::LineReader>>(in_turn,
+                                                                          &in_turn->classified);
   });
 }
 
 void BM_ClassifiedOnSecondThread(benchmark::State& state) {
-  take_classified(state, [](platform::MemorySource& s) {
-    return std::make_unique<traffic::LinePipeline>(s);
-  });
+  take_classified(
+      state, [](platform::MemorySource& s) { return std::make_unique<traffic::LinePipeline>(s); });
 }
 
 BENCHMARK(BM_SplitLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BulkLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BulkClassified)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClassifiedInTurn)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ClassifiedOnSecondThread)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadingPass)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -181,6 +182,30 @@ TEST(LogPassTest, StampOrderIsTheTextOrder) {
   for (const auto& [a, b] : pairs) {
     EXPECT_EQ(sign(compare_stamp(a, b)), sign(compare_text(a, b))) << a << " | " << b;
     EXPECT_EQ(sign(compare_stamp(b, a)), sign(compare_text(b, a))) << b << " | " << a;
+  }
+}
+
+// The order of each line's stamp against the one kept, worked out with the
+// full-stamp shortcut, against the plain rule: the first line's stamp is
+// kept, then that of each line whose stamp compares unequal to it.
+TEST(LogPassTest, StampOrdersAgreeWithThePlainRule) {
+  std::mt19937 rng(11);
+  for (int round = 0; round < 200; ++round) {
+    LineFacts facts;
+    std::string kept;
+    bool started = false;
+    for (int i = 0; i < 200; ++i) {
+      // Few characters, so that equal stamps are common; some lines short.
+      std::string line;
+      const std::size_t length = rng() % 4 == 0 ? rng() % 13 : 11 + rng() % 20;
+      for (std::size_t k = 0; k < length; ++k) line += " 019\xe9"[rng() % (k < 11 ? 5 : 4)];
+      const std::string stamp = line.substr(0, 11);
+      const int expected = started ? compare_text(stamp, kept) : 0;
+      if (!started || expected != 0) kept = stamp;
+      started = true;
+      const auto sign = [](int v) { return (v > 0) - (v < 0); };
+      ASSERT_EQ(sign(facts(line).order), sign(expected)) << "round " << round << ", line " << i;
+    }
   }
 }
 
