@@ -24,9 +24,12 @@ class LinePipeline {
  public:
   struct Sizes {
     std::size_t block = std::size_t{1} << 20;  // bytes read at once
-    std::size_t blocks = 5;
+    std::size_t blocks = 8;
     std::size_t batch_lines = 8192;
-    std::size_t batches = 3;
+    // The two sides run at about one pace, each faster than the other now
+    // and then: six batches take up those spells where three left one side
+    // waiting (about 6 % of the run).
+    std::size_t batches = 6;
     // Lines this long are handed over where they lie, and the reading
     // waits for them: they are never copied.
     std::size_t long_line = std::size_t{1} << 20;
