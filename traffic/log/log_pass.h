@@ -82,14 +82,14 @@ void run_log_pass(Source& source, Handlers& handlers, PassContext& ctx) {
   write_error_heading(ctx);
 
   const float following_month = month_after(stats.report_month);
-  ProgressCount progress;
+  PassProgress progress(ctx);
   while (!source.at_end()) {
     const PassLine pass_line = source.next();
     const std::string_view line = pass_line.text;
     stats.lines_read = stats.lines_read + 1.0f;
     // Whole and below 2^24 while it still counts, so exact as an integer.
     const auto count = static_cast<std::uint32_t>(stats.lines_read);
-    if (count % 10 == 0) show_progress(ctx, count, progress);
+    if (count % 10 == 0) progress.reached(count, stats.lines_read);
 
     if (ctx.screen.colour() != colour_timing) ctx.screen.set_colour(colour_timing);
     if (pass_line.order < 0) {

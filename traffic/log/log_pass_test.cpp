@@ -52,7 +52,15 @@ struct Pass {
       : screen_out(screen),
         printer_out(printer),
         errors(screen, suppress ? static_cast<TextOutput&>(screen_out) : printer_out),
-        ctx{stats, screen, errors, suppress, [this] { ++ticks; }, {}} {
+        ctx{stats,
+            screen,
+            errors,
+            suppress,
+            [this] {
+              ++ticks;
+              counts_at_ticks.push_back(screen.row_text(25).substr(44, 6));
+            },
+            {}} {
     screen.set_colour(10);
   }
   void run(std::vector<std::string> lines) {
@@ -74,6 +82,7 @@ struct Pass {
   PrinterOutput printer_out;
   ErrorList errors;
   int ticks = 0;
+  std::vector<std::string> counts_at_ticks;  // row 25 as the view would draw it
   PassContext ctx;
   Recorder handlers;
   std::size_t taken = 0;
@@ -348,7 +357,31 @@ TEST(LogPassTest, ProgressCountEveryTenthLineOnRow25) {
     Pass r(suppress);
     r.run(numbered_log(2009));
     EXPECT_EQ(r.ticks, 2);
+    EXPECT_EQ(r.counts_at_ticks, (std::vector<std::string>{" 1000 ", " 2000 "}));
     EXPECT_EQ(r.screen.row_text(25).substr(29, 20), "Reading line #  2000");
+  }
+}
+
+// A pass that stops on an error leaves the count of the last tenth line
+// before it, the cursor and the pen as every line left them.
+TEST(LogPassTest, ProgressCountStandsWhenThePassStopsOnAnError) {
+  struct StopsAt25 : Recorder {
+    void on_end(std::string_view, float n) {
+      if (n == 25) error_stop("stopped");
+    }
+  };
+  for (bool suppress : {false, true}) {
+    SCOPED_TRACE(suppress ? "list on screen" : "list on printer");
+    Pass p(suppress);
+    VectorSource source(numbered_log(30));
+    ClassifiedLines classified(source);
+    StopsAt25 handlers;
+    EXPECT_THROW(run_log_pass(classified, handlers, p.ctx), ErrorStop);
+    EXPECT_EQ(p.screen.row_text(25).substr(29, 20), "Reading line #  20  ");
+    EXPECT_EQ(p.screen.at(25, 46).colour, 10);
+    EXPECT_EQ(p.screen.colour(), 13);
+    EXPECT_EQ(p.screen.row(), suppress ? 4 : 25);
+    EXPECT_EQ(p.screen.col(), suppress ? 1 : 49);
   }
 }
 

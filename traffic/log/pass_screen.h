@@ -65,17 +65,51 @@ inline void write_error_heading(PassContext& ctx) {
   out.line_end();
 }
 
-inline void show_progress(PassContext& ctx, std::uint32_t count, ProgressCount& shown) {
-  auto& screen = ctx.screen;
-  const int row = screen.row(), col = screen.col();
-  screen.set_colour(colour_progress);
-  // Row 25 is not written otherwise during the pass: the list goes to the
-  // printer, or scrolls in rows 1-24 above it.
-  shown.show(screen, progress_row, progress_count_col, ctx.stats.lines_read);
-  if (ctx.suppress_printer) screen.locate(row, col);
-  // The view redraws at its own pace; asking it every thousand lines is
-  // often enough and keeps its clock out of the loop.
-  if (ctx.tick && count % 1000 == 0) ctx.tick();
-}
+// The count of lines read, shown on row 25 at every tenth line. Row 25 is
+// not written otherwise during the pass (the list goes to the printer, or
+// scrolls in rows 1-24 above it), so the count is written into the screen
+// only when the view may look: every thousand lines, when it is asked to
+// redraw, and when the pass ends, by an error too. The screen then holds
+// what writing it every tenth line would have left there.
+class PassProgress {
+ public:
+  explicit PassProgress(PassContext& ctx) : ctx_(ctx) {}
+  ~PassProgress() {
+    if (!pending_) return;
+    // The pen the pass left, as the lines after the last tenth one set it.
+    const int colour = ctx_.screen.colour();
+    write();
+    ctx_.screen.set_colour(colour);
+  }
+  PassProgress(const PassProgress&) = delete;
+  PassProgress& operator=(const PassProgress&) = delete;
+
+  // A tenth line: `lines` is the count of lines read, `count` the same whole.
+  void reached(std::uint32_t count, float lines) {
+    lines_ = lines;
+    pending_ = true;
+    // The view redraws at its own pace; asking it every thousand lines is
+    // often enough and keeps its clock out of the loop.
+    if (count % 1000 == 0) {
+      write();
+      if (ctx_.tick) ctx_.tick();
+    }
+  }
+
+ private:
+  void write() {
+    auto& screen = ctx_.screen;
+    const int row = screen.row(), col = screen.col();
+    screen.set_colour(colour_progress);
+    shown_.show(screen, progress_row, progress_count_col, lines_);
+    if (ctx_.suppress_printer) screen.locate(row, col);
+    pending_ = false;
+  }
+
+  PassContext& ctx_;
+  ProgressCount shown_;
+  float lines_ = 0;
+  bool pending_ = false;
+};
 
 }  // namespace traffic
