@@ -114,6 +114,32 @@ class LineReader {
   // buffer; at_end and next_line go on from there. Nothing is read.
   template <class Take>
   void take_plain_lines(Take&& take) {
+    take_bulk('\0', [&](std::string_view line, int) { return take(line); });
+  }
+  // The same, with the place (from 1) of the first `mark` byte in each
+  // line, 0 when it has none: take(line, place).
+  template <class Take>
+  void take_plain_lines_marked(char mark, Take&& take) {
+    take_bulk(mark, take);
+  }
+
+ private:
+  struct ReadFn {
+    void* source;
+    std::size_t (*read)(void*, char*, std::size_t);
+  };
+  struct NextFn {
+    void* blocks;
+    std::size_t (*next)(void*, const char**);
+  };
+  class MemorySource;
+  class OwnBuffer;
+
+  static constexpr char ctrl_z = 26;
+  static constexpr std::size_t no_block = static_cast<std::size_t>(-1);
+
+  template <class Take>
+  void take_bulk(char mark, Take&& take) {
     if (!decided_ || pending_lf_ || ctrl_z_) return;
     const char* const d = data_;
     const std::size_t end = end_;
@@ -122,11 +148,14 @@ class LineReader {
     std::size_t pos = pos_;
     // The special bytes a stretch at a time, found from the line's start;
     // each one is the end of the line it is in, or a NUL or Ctrl-Z that
-    // sends the line the long way.
+    // sends the line the long way. The marks a word a block, and a word
+    // of none after them.
     std::uint32_t at[stretch + 4];
+    std::uint64_t marks[stretch / block + 1];
     for (std::size_t scanned = pos; scanned < end;) {
       const std::size_t size = std::min(stretch, end - scanned);
-      const std::size_t count = positions_(d + scanned, size, end_char, at);
+      const std::size_t count = positions_(d + scanned, size, end_char, mark, at, marks);
+      marks[(size + block - 1) / block] = 0;
       const std::size_t base = scanned;
       scanned += size;
       for (std::size_t i = 0; i < count; ++i) {
@@ -134,7 +163,24 @@ class LineReader {
         if (d[stop] != end_char) goto done;
         std::size_t length = stop - pos;
         if (lf && length > 0 && d[stop - 1] == '\r') --length;
-        const bool more = take(std::string_view{d + pos, length});
+        const std::string_view line{d + pos, length};
+        int place;
+        if (pos >= base) {
+          // The 64 marks from the line's start, out of two words.
+          const std::size_t off = pos - base, word = off / block, shift = off % block;
+          const std::uint64_t near = marks[word] >> shift | (marks[word + 1] << 1)
+                                                                << (block - 1 - shift);
+          const auto first = static_cast<std::size_t>(std::countr_zero(near));
+          if (first < length && first < block)
+            place = static_cast<int>(first) + 1;
+          else if (length <= block)
+            place = 0;
+          else
+            place = first_mark(line, mark);  // none in its first 64 bytes
+        } else {
+          place = first_mark(line, mark);  // begun in the stretch before
+        }
+        const bool more = take(line, place);
         pos = stop + 1;
         if (!lf) {
           if (pos == end) {
@@ -152,21 +198,10 @@ class LineReader {
     block_start_ = no_block;
     block_bits_ = 0;
   }
-
- private:
-  struct ReadFn {
-    void* source;
-    std::size_t (*read)(void*, char*, std::size_t);
-  };
-  struct NextFn {
-    void* blocks;
-    std::size_t (*next)(void*, const char**);
-  };
-  class MemorySource;
-  class OwnBuffer;
-
-  static constexpr char ctrl_z = 26;
-  static constexpr std::size_t no_block = static_cast<std::size_t>(-1);
+  static int first_mark(std::string_view line, char mark) {
+    const std::size_t at = line.find(mark);
+    return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
+  }
 
   LineReader(ReadFn read, std::size_t buffer_size);
   explicit LineReader(NextFn next);

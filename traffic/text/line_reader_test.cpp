@@ -255,10 +255,13 @@ TEST(LineReader, PlainLinesInBulkAgreeWithThePlainRules) {
       bytes += lf_file ? (rng() % 5 == 0 ? "\r\n" : "\n") : (rng() % 10 == 0 ? "\r" : "\r\n");
     }
     if (lf_file) bytes = "first\n" + bytes;
-    if (round % 4 == 1) bytes += "\x1a" "after the end\r\n";
+    if (round % 4 == 1)
+      bytes +=
+          "\x1a"
+          "after the end\r\n";
     const std::vector<std::string> expected = split_plainly(bytes);
-    for (const std::size_t size : {std::size_t{1}, std::size_t{63}, std::size_t{64}, std::size_t{100},
-                                   std::size_t{4096}}) {
+    for (const std::size_t size :
+         {std::size_t{1}, std::size_t{63}, std::size_t{64}, std::size_t{100}, std::size_t{4096}}) {
       LineReader reader(bytes, size);
       std::vector<std::string> lines;
       while (!reader.at_end()) {
@@ -269,6 +272,41 @@ TEST(LineReader, PlainLinesInBulkAgreeWithThePlainRules) {
         if (!reader.at_end()) lines.emplace_back(reader.next_line());
       }
       ASSERT_EQ(lines, expected) << "round " << round << ", buffer " << size;
+    }
+  }
+}
+
+// The place of each line's first mark, lines of every length and marks
+// anywhere, against a search of the line.
+TEST(LineReader, MarkedLinesGiveTheFirstMark) {
+  std::mt19937 rng(58);
+  for (int round = 0; round < 40; ++round) {
+    std::string bytes = round % 2 == 1 ? "first\n" : "first\r\n";
+    while (bytes.size() < 5000) {
+      std::string body = random_line_body(rng, '\0');
+      if (round % 4 == 2) body.resize(body.size() % 70);
+      for (char& c : body)
+        if (rng() % 40 == 0) c = ':';
+      bytes += body;
+      bytes += round % 2 == 1 ? "\n" : "\r\n";
+    }
+    for (const std::size_t size : {std::size_t{64}, std::size_t{1000}, std::size_t{1} << 20}) {
+      LineReader reader(bytes, size);
+      std::size_t lines = 0;
+      while (!reader.at_end()) {
+        reader.take_plain_lines_marked(':', [&](std::string_view line, int place) {
+          const std::size_t at = line.find(':');
+          EXPECT_EQ(place, at == std::string_view::npos ? 0 : static_cast<int>(at) + 1)
+              << "round " << round << ", buffer " << size << ", line " << lines;
+          ++lines;
+          return rng() % 50 != 0;
+        });
+        if (!reader.at_end()) {
+          reader.next_line();
+          ++lines;
+        }
+      }
+      EXPECT_GT(lines, 40u);
     }
   }
 }

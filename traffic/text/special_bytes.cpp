@@ -17,15 +17,31 @@ namespace traffic {
 namespace {
 constexpr char ctrl_z = 26;
 
+struct BlockBits {
+  std::uint64_t specials, marks;
+};
+
+std::uint64_t bits_equal_plain(const char* p, char c) {
+  std::uint64_t bits = 0;
+  for (std::size_t i = 0; i < 64; ++i) bits |= std::uint64_t{p[i] == c} << i;
+  return bits;
+}
+
 // Four offsets of each block are written whatever the count, so that
 // blocks of one, two or three line ends take the same path.
-template <class Specials>
-inline std::size_t positions_by(const char* p, std::size_t size, char line_end,
-                                std::uint32_t* out, Specials specials) {
+template <class Bits>
+inline std::size_t positions_by(const char* p, std::size_t size, char line_end, char mark,
+                                std::uint32_t* out, std::uint64_t* marks, Bits block_bits) {
   std::size_t n = 0;
   for (std::size_t at = 0; at < size; at += 64) {
-    std::uint64_t bits = specials(p + at, line_end);
-    if (size - at < 64) bits &= (std::uint64_t{1} << (size - at)) - 1;
+    BlockBits b = block_bits(p + at, line_end, mark);
+    if (size - at < 64) {
+      const std::uint64_t valid = (std::uint64_t{1} << (size - at)) - 1;
+      b.specials &= valid;
+      b.marks &= valid;
+    }
+    *marks++ = b.marks;
+    std::uint64_t bits = b.specials;
     const auto base = static_cast<std::uint32_t>(at);
     const auto count = static_cast<std::size_t>(std::popcount(bits));
     for (std::size_t k = 0; k < 4; ++k) {
@@ -72,6 +88,28 @@ std::uint64_t specials_sse2(const char* p, char line_end) {
 #endif
 }
 
+namespace {
+BlockBits block_bits_plain(const char* p, char line_end, char mark) {
+  return {specials_plain(p, line_end), bits_equal_plain(p, mark)};
+}
+
+BlockBits block_bits_sse2(const char* p, char line_end, char mark) {
+#if defined(__SSE2__)
+  const __m128i wanted = _mm_set1_epi8(mark);
+  std::uint64_t marks = 0;
+  for (std::size_t i = 0; i < 64; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    marks |= static_cast<std::uint64_t>(
+                 static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, wanted))))
+             << i;
+  }
+  return {specials_sse2(p, line_end), marks};
+#else
+  return block_bits_plain(p, line_end, mark);
+#endif
+}
+}  // namespace
+
 #if defined(BBS_HAVE_AVX2_FORM)
 namespace {
 __attribute__((target("avx2"))) inline std::uint64_t specials_avx2_form(const char* p,
@@ -81,12 +119,12 @@ __attribute__((target("avx2"))) inline std::uint64_t specials_avx2_form(const ch
   const __m256i nul = _mm256_setzero_si256();
   const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
   const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
-  const __m256i hit_lo = _mm256_or_si256(
-      _mm256_or_si256(_mm256_cmpeq_epi8(lo, end), _mm256_cmpeq_epi8(lo, eof)),
-      _mm256_cmpeq_epi8(lo, nul));
-  const __m256i hit_hi = _mm256_or_si256(
-      _mm256_or_si256(_mm256_cmpeq_epi8(hi, end), _mm256_cmpeq_epi8(hi, eof)),
-      _mm256_cmpeq_epi8(hi, nul));
+  const __m256i hit_lo =
+      _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(lo, end), _mm256_cmpeq_epi8(lo, eof)),
+                      _mm256_cmpeq_epi8(lo, nul));
+  const __m256i hit_hi =
+      _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(hi, end), _mm256_cmpeq_epi8(hi, eof)),
+                      _mm256_cmpeq_epi8(hi, nul));
   return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(hit_lo))) |
          static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(hit_hi))) << 32;
 }
@@ -95,23 +133,38 @@ __attribute__((target("avx2"))) inline std::uint64_t specials_avx2_form(const ch
 
 #if defined(BBS_HAVE_AVX2_FORM)
 namespace {
+__attribute__((target("avx2"))) inline BlockBits block_bits_avx2(const char* p, char line_end,
+                                                                 char mark) {
+  const __m256i wanted = _mm256_set1_epi8(mark);
+  const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+  const std::uint64_t marks =
+      static_cast<std::uint64_t>(
+          static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(lo, wanted)))) |
+      static_cast<std::uint64_t>(
+          static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(hi, wanted))))
+          << 32;
+  return {specials_avx2_form(p, line_end), marks};
+}
+
 __attribute__((target("avx2,bmi,popcnt"))) std::size_t positions_avx2_form(const char* p,
-                                                                          std::size_t size,
-                                                                          char line_end,
-                                                                          std::uint32_t* out) {
-  return positions_by(p, size, line_end, out, specials_avx2_form);
+                                                                           std::size_t size,
+                                                                           char line_end, char mark,
+                                                                           std::uint32_t* out,
+                                                                           std::uint64_t* marks) {
+  return positions_by(p, size, line_end, mark, out, marks, block_bits_avx2);
 }
 }  // namespace
 #endif
 
-std::size_t special_positions_plain(const char* p, std::size_t size, char line_end,
-                                    std::uint32_t* out) {
-  return positions_by(p, size, line_end, out, specials_plain);
+std::size_t special_positions_plain(const char* p, std::size_t size, char line_end, char mark,
+                                    std::uint32_t* out, std::uint64_t* marks) {
+  return positions_by(p, size, line_end, mark, out, marks, block_bits_plain);
 }
 
-std::size_t special_positions_sse2(const char* p, std::size_t size, char line_end,
-                                   std::uint32_t* out) {
-  return positions_by(p, size, line_end, out, specials_sse2);
+std::size_t special_positions_sse2(const char* p, std::size_t size, char line_end, char mark,
+                                   std::uint32_t* out, std::uint64_t* marks) {
+  return positions_by(p, size, line_end, mark, out, marks, block_bits_sse2);
 }
 
 PositionsFn special_positions_avx2() {

@@ -20,15 +20,16 @@ SpecialsFn widest_specials();
 
 // The same bytes as offsets: those in the first `size` bytes at p, in
 // order, written to `out`, which has room for size + 4; gives their count.
-// Reads whole 64-byte blocks. A position costs no branch of its own, so
-// lines of any mix of lengths cost alike.
-using PositionsFn = std::size_t (*)(const char* p, std::size_t size, char line_end,
-                                    std::uint32_t* out);
+// Besides, one bit for each `mark` byte of the block in `marks`, a word a
+// block. Reads whole 64-byte blocks. A position costs no branch of its
+// own, so lines of any mix of lengths cost alike.
+using PositionsFn = std::size_t (*)(const char* p, std::size_t size, char line_end, char mark,
+                                    std::uint32_t* out, std::uint64_t* marks);
 
-std::size_t special_positions_plain(const char* p, std::size_t size, char line_end,
-                                    std::uint32_t* out);
-std::size_t special_positions_sse2(const char* p, std::size_t size, char line_end,
-                                   std::uint32_t* out);
+std::size_t special_positions_plain(const char* p, std::size_t size, char line_end, char mark,
+                                    std::uint32_t* out, std::uint64_t* marks);
+std::size_t special_positions_sse2(const char* p, std::size_t size, char line_end, char mark,
+                                   std::uint32_t* out, std::uint64_t* marks);
 PositionsFn special_positions_avx2();
 PositionsFn widest_special_positions();
 
