@@ -144,16 +144,19 @@ void BM_BulkClassified(benchmark::State& state) {
     traffic::LineReader reader(source);
     traffic::LineFacts facts;
     std::size_t n = 0;
-    const auto take = [&](std::string_view line) {
-      const traffic::PassLine p = facts(line);
+    const auto take = [&](std::string_view line, int colon) {
+      const traffic::PassLine p = facts(line, colon);
       records[n++ & 8191] = p.text.size() ^ static_cast<std::uint64_t>(p.cls.colon) << 25 ^
                             static_cast<std::uint64_t>(p.cls.kind) << 50 ^
                             static_cast<std::uint64_t>(p.order + 1) << 54;
       return true;
     };
     while (!reader.at_end()) {
-      reader.take_plain_lines(take);
-      if (!reader.at_end()) take(reader.next_line());
+      reader.take_plain_lines_marked(':', take);
+      if (!reader.at_end()) {
+        const std::string_view line = reader.next_line();
+        take(line, traffic::first_colon(line));
+      }
     }
     benchmark::DoNotOptimize(records.data());
     lines += n;

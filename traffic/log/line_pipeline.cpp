@@ -170,10 +170,10 @@ void LinePipeline::read_all() {
       // Most lines lie whole in the block: taken in bulk, straight into the batch.
       const std::size_t before = filling().count;
       bool full = false;
-      reader.take_plain_lines([&](std::string_view line) {
+      reader.take_plain_lines_marked(':', [&](std::string_view line, int colon) {
         Batch& b = filling();
         b.records[b.count] =
-            record_of(facts(line), reinterpret_cast<std::uintptr_t>(line.data()), 0);
+            record_of(facts(line, colon), reinterpret_cast<std::uintptr_t>(line.data()), 0);
         full = ++b.count == sizes_.batch_lines;
         return !full;
       });

@@ -109,11 +109,14 @@ inline constexpr auto word_starts = [] {
   return t;
 }();
 
-inline LineClass classify(std::string_view line) {
+// `colon` gives the first colon's place as first_colon would; it is asked
+// only of lines that no word tells apart.
+template <class Colon>
+inline LineClass classify_by(std::string_view line, Colon colon_of) {
   const auto c13 = line.size() >= 13 ? static_cast<unsigned char>(line[12]) : 0u;
   const auto c16 = line.size() >= 16 ? static_cast<unsigned char>(line[15]) : 0u;
   if (((word_starts[c13] & 1) | (word_starts[c16] & 2)) == 0) {
-    if (const int colon = first_colon(line); colon != 0) return {LineKind::task_line, colon};
+    if (const int colon = colon_of(); colon != 0) return {LineKind::task_line, colon};
     return {LineKind::corrupted};
   }
   if (line.size() >= 13 && line[12] == 'L') return {LineKind::local};
@@ -124,8 +127,17 @@ inline LineClass classify(std::string_view line) {
   if (has_at(line, 13, "BEGIN")) return {LineKind::begin};
   if (has_at(line, 13, "END")) return {LineKind::end};
   if (has_at(line, 16, "CONNECT REQUEST")) return {LineKind::connect_request};
-  if (const int colon = first_colon(line); colon != 0) return {LineKind::task_line, colon};
+  if (const int colon = colon_of(); colon != 0) return {LineKind::task_line, colon};
   return {LineKind::corrupted};
+}
+
+inline LineClass classify(std::string_view line) {
+  return classify_by(line, [line] { return first_colon(line); });
+}
+
+// The same, the first colon's place (from 1, 0 for none) known already.
+inline LineClass classify(std::string_view line, int colon) {
+  return classify_by(line, [colon] { return colon; });
 }
 
 }  // namespace traffic

@@ -22,15 +22,20 @@ struct PassLine {
 // whose stamp compares unequal to it.
 class LineFacts {
  public:
-  PassLine operator()(std::string_view line) {
+  PassLine operator()(std::string_view line) { return {line, classify(line), order_of(line)}; }
+  // The same, the place of its first colon known (from 1, 0 for none).
+  PassLine operator()(std::string_view line, int colon) {
+    return {line, classify(line, colon), order_of(line)};
+  }
+
+ private:
+  int order_of(std::string_view line) {
     const std::string_view stamp = stamp_of(line);
     const int order = started_ ? compare_stamp(stamp, kept()) : 0;
     if (!started_ || order != 0) keep(stamp);
     started_ = true;
-    return {line, classify(line), order};
+    return order;
   }
-
- private:
   void keep(std::string_view stamp) {
     std::memcpy(kept_, stamp.data(), stamp.size());
     size_ = stamp.size();
