@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -62,9 +63,10 @@ std::string row(const platform::Console& console, int number) {
   return console.screen().row_text(number);
 }
 
-std::string padded(std::string text) {
-  text.resize(80, ' ');
-  return text;
+std::string padded(std::string_view text) {
+  std::string row(80, ' ');
+  text.substr(0, row.size()).copy(row.data(), row.size());
+  return row;
 }
 
 const std::string al_file = "AL\r\nALPHA\r\nBRAVO-12\r\n";
