@@ -22,16 +22,15 @@ FileOp open_op(FileWriter::Mode mode) {
 }
 
 // A fresh name in the folder of `path`, claimed with O_EXCL.
-UniqueFd create_beside(const std::filesystem::path& path, std::filesystem::path& temp) {
+UniqueFd create_beside(Disk& disk, const std::filesystem::path& path,
+                       std::filesystem::path& temp) {
   std::random_device random;
   for (int attempt = 0;; ++attempt) {
     char suffix[24];
     std::snprintf(suffix, sizeof suffix, ".new-%08x", static_cast<unsigned>(random()));
     temp = path;
     temp += suffix;
-    const int fd = retry_on_eintr([&] {
-      return ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-    });
+    const int fd = disk.open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd >= 0) return UniqueFd(fd);
     if (errno != EEXIST || attempt == 16) {
       const int error_number = errno;
@@ -41,20 +40,22 @@ UniqueFd create_beside(const std::filesystem::path& path, std::filesystem::path&
   }
 }
 
-void sync_folder_of(const std::filesystem::path& path) {
+void sync_folder_of(Disk& disk, const std::filesystem::path& path) {
   std::filesystem::path folder = path.parent_path();
   if (folder.empty()) folder = ".";
-  const UniqueFd dir(
-      retry_on_eintr([&] { return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
-  if (!dir || retry_on_eintr([&] { return ::fsync(dir.get()); }) != 0) {
-    throw FileError(errno, FileOp::sync, folder);
-  }
+  if (disk.sync_folder(folder.c_str()) != 0) throw FileError(errno, FileOp::sync, folder);
 }
+
+// Writeback is started in steps of this size.
+constexpr std::uint64_t write_back_step = std::uint64_t{8} << 20;
 
 }  // namespace
 
 FileWriter::FileWriter(const std::filesystem::path& path, Mode mode, WriterOptions options)
-    : path_(path), options_(options), capacity_(std::max<std::size_t>(options.buffer_size, 64)) {
+    : disk_(options.disk != nullptr ? *options.disk : system_disk()),
+      path_(path),
+      options_(options),
+      capacity_(std::max<std::size_t>(options.buffer_size, 64)) {
   const FileOp op = open_op(mode);
   // No O_TRUNC: a file is emptied only once it is known not to be the one
   // to spare.
@@ -76,9 +77,9 @@ FileWriter::FileWriter(const std::filesystem::path& path, Mode mode, WriterOptio
       break;
   }
   if (mode == Mode::replace_atomically) {
-    fd_ = create_beside(path_, temp_path_);
+    fd_ = create_beside(disk_, path_, temp_path_);
   } else {
-    fd_ = UniqueFd(retry_on_eintr([&] { return ::open(path_.c_str(), flags, 0666); }));
+    fd_ = UniqueFd(disk_.open(path_.c_str(), flags, 0666));
     if (!fd_) throw FileError(errno, op, path_);
   }
   try {
@@ -134,7 +135,7 @@ void FileWriter::write_out(const char* data, std::size_t size, bool with_line_en
       with_line_ends ? std::span<const std::size_t>(line_ends_) : std::span<const std::size_t>();
   std::size_t done = 0;
   while (done < size) {
-    const ssize_t n = retry_on_eintr([&] { return ::write(fd_.get(), data + done, size - done); });
+    const ssize_t n = disk_.write(fd_.get(), data + done, size - done);
     if (n <= 0) {
       const int error_number = n < 0 ? errno : ENOSPC;
       if (options_.whole_lines) {
@@ -160,6 +161,14 @@ void FileWriter::write_out(const char* data, std::size_t size, bool with_line_en
   }
   if (!ends.empty()) whole_on_disk_ = on_disk_ + ends.back();
   on_disk_ += size;
+  if (options_.write_back && on_disk_ - written_back_ >= write_back_step) start_write_back();
+}
+
+void FileWriter::start_write_back() {
+  // Only a hint: a file system that cannot take it still syncs at the end.
+  (void)::sync_file_range(fd_.get(), static_cast<off_t>(written_back_),
+                          static_cast<off_t>(on_disk_ - written_back_), SYNC_FILE_RANGE_WRITE);
+  written_back_ = on_disk_;
 }
 
 void FileWriter::write_straight(std::string_view bytes) {
@@ -228,6 +237,17 @@ void FileWriter::flush() {
   line_ends_.clear();
 }
 
+void FileWriter::write_back() {
+  flush();
+  if (fd_ && options_.write_back && on_disk_ != written_back_) start_write_back();
+}
+
+void FileWriter::sync() {
+  if (!fd_) throw FileError(EBADF, FileOp::sync, path_);
+  flush();
+  if (disk_.sync(fd_.get()) != 0) throw FileError(errno, FileOp::sync, path_);
+}
+
 void FileWriter::cut_unfinished_line() {
   if (!options_.whole_lines || on_disk_ == whole_on_disk_) return;
   if (retry_on_eintr([&] { return ::ftruncate(fd_.get(), static_cast<off_t>(whole_on_disk_)); }) !=
@@ -242,17 +262,17 @@ void FileWriter::close() {
   try {
     flush();
     cut_unfinished_line();
-    if (!temp_path_.empty() && retry_on_eintr([&] { return ::fsync(fd_.get()); }) != 0) {
+    if (!temp_path_.empty() && disk_.sync(fd_.get()) != 0) {
       throw FileError(errno, FileOp::sync, path_);
     }
     if (const int error_number = fd_.close()) throw FileError(error_number, FileOp::close, path_);
     if (!temp_path_.empty()) {
-      if (::rename(temp_path_.c_str(), path_.c_str()) != 0) {
+      if (disk_.rename(temp_path_.c_str(), path_.c_str()) != 0) {
         throw FileError(errno, FileOp::rename, path_);
       }
       temp_path_.clear();
       temp_on_signal_.reset();
-      sync_folder_of(path_);
+      sync_folder_of(disk_, path_);
     }
   } catch (...) {
     abandon();

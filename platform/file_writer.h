@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/byte_sink.h"
+#include "platform/disk.h"
 #include "platform/file_error.h"
 #include "platform/file_id.h"
 #include "platform/signal_cleanup.h"
@@ -34,6 +35,12 @@ struct WriterOptions {
   std::size_t buffer_size = std::size_t{1} << 16;
   // write_line ends a line with LF alone, as a Unix tool's file has them.
   bool lf_line_ends = false;
+  // What is written starts on its way to the disk every few megabytes, so
+  // that a sync at the end waits for little.
+  bool write_back = false;
+  // The opening, writes, syncs and naming go through this; null: the
+  // system's own calls.
+  Disk* disk = nullptr;
 
   // Chained at the call: WriterOptions{}.in_whole_lines().buffered(64).
   WriterOptions sparing(std::optional<FileId> id) const {
@@ -59,6 +66,16 @@ struct WriterOptions {
   WriterOptions ending_lines_in_lf(bool lf) const {
     WriterOptions o = *this;
     o.lf_line_ends = lf;
+    return o;
+  }
+  WriterOptions written_back() const {
+    WriterOptions o = *this;
+    o.write_back = true;
+    return o;
+  }
+  WriterOptions through(Disk& d) const {
+    WriterOptions o = *this;
+    o.disk = &d;
     return o;
   }
   WriterOptions buffered(std::size_t bytes) const {
@@ -96,10 +113,16 @@ class FileWriter final : public ByteSink {
   // after what is held, rather than through the buffer.
   void write_run(std::string_view bytes);
   void flush();
+  // Writes what is held and, when written back, starts it on its way.
+  void write_back();
+  // Writes what is held and puts the file's bytes on the disk.
+  void sync();
   // Writes what is held and closes; an atomic replace is synced, renamed
   // over the old file and the folder synced.
   void close();
   bool is_open() const { return static_cast<bool>(fd_); }
+  // The open file, for what a writer does not do itself (a lease).
+  int descriptor() const { return fd_.get(); }
 
  private:
   void put(std::string_view bytes);
@@ -107,7 +130,9 @@ class FileWriter final : public ByteSink {
   void write_out(const char* data, std::size_t size, bool with_line_ends);
   void cut_unfinished_line();
   void abandon();
+  void start_write_back();
 
+  Disk& disk_;
   std::filesystem::path path_;
   std::filesystem::path temp_path_;  // an atomic replace before its rename
   std::optional<RemovedOnSignal> temp_on_signal_;
@@ -119,6 +144,7 @@ class FileWriter final : public ByteSink {
   std::vector<std::size_t> line_ends_;  // in the buffer; whole-line mode only
   std::uint64_t on_disk_ = 0;           // the file's size as written
   std::uint64_t whole_on_disk_ = 0;     // the end of the last whole line in it
+  std::uint64_t written_back_ = 0;      // on its way to the disk up to here
 };
 
 // Deletes the file; throws FileError (remove).

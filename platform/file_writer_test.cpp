@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/crash_states.h"
 #include "platform/testing/full_disk.h"
 #include "platform/testing/program_run.h"
 
@@ -300,6 +301,34 @@ TEST(FileWriter, DroppedWithoutWriteOnDropLosesWhatItHolds) {
     out.write_line("buffered only");
   }
   EXPECT_EQ(read_file(dir / "LOG.806"), "");
+}
+
+// Code that must survive a crash writes through a Disk, and a test records
+// it there: every byte and sync of the writer must pass through it.
+TEST(FileWriter, EveryWriteSyncAndNamingGoesThroughItsDisk) {
+  TempDir dir;
+  std::string big;
+  for (int i = 0; i < 40000; ++i) big += "line " + std::to_string(i) + "\r\n";
+  platform::testing::RecordingDisk disk(dir.path());
+  {
+    FileWriter plain(dir.path() / "A.TXT", Mode::create_new,
+                     WriterOptions{}.through(disk).buffered(4096).written_back());
+    plain.write("a");
+    plain.write_run(big);
+    plain.write_line("z");
+    plain.sync();
+    plain.close();
+  }
+  using Kind = platform::testing::DiskOp::Kind;
+  std::string written;
+  std::vector<Kind> kinds;
+  for (const auto& op : disk.ops()) {
+    if (kinds.empty() || kinds.back() != op.kind) kinds.push_back(op.kind);
+    if (op.kind == Kind::write && op.file == disk.ops().front().file) written += op.bytes;
+  }
+  EXPECT_EQ(written, "a" + big + "z\r\n");
+  EXPECT_EQ(read_file(dir.path() / "A.TXT"), written);
+  EXPECT_EQ(kinds, (std::vector<Kind>{Kind::create, Kind::write, Kind::sync}));
 }
 
 TEST(FileWriter, RemoveFile) {
