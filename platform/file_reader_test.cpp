@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <string>
 
 #include "platform/testing/program_run.h"
@@ -60,6 +61,40 @@ TEST(FileReader, KeepsItsIdentityAcrossARename) {
   write_file(dir / "LOG.KV", "b\r\n");
   EXPECT_NE(file_id(dir / "LOG.KV"), reader.id());
   EXPECT_FALSE(file_id(dir / "NONE").has_value());
+}
+
+// A slice reads what lies in its range now, by position: the size as the
+// file is, the reading position untouched, a range past the end short.
+TEST(FileReader, SlicesReadTheirRangeAsTheFileGrows) {
+  TempDir dir;
+  write_file(dir / "LOG.KV", "0123456789");
+  FileReader reader(dir / "LOG.KV");
+  EXPECT_EQ(reader.size(), 10u);
+  const auto all_of = [](ByteSource& source) {
+    std::string got;
+    char buf[3];
+    for (std::size_t n; (n = source.read(buf, sizeof buf)) > 0;) got.append(buf, n);
+    return got;
+  };
+  struct Case {
+    std::uint64_t from, to;
+    const char* bytes;
+  };
+  for (const Case& c : {Case{0, 10, "0123456789"}, Case{2, 5, "234"}, Case{8, 20, "89"},
+                        Case{12, 20, ""}, Case{4, 4, ""}}) {
+    FileSlice slice(reader, c.from, c.to);
+    EXPECT_EQ(all_of(slice), c.bytes) << c.from << "-" << c.to;
+  }
+  {
+    std::FILE* f = std::fopen((dir / "LOG.KV").c_str(), "ab");
+    ASSERT_NE(f, nullptr);
+    std::fputs("ABC", f);
+    std::fclose(f);
+  }
+  EXPECT_EQ(reader.size(), 13u);
+  FileSlice grown(reader, 8, 100);
+  EXPECT_EQ(all_of(grown), "89ABC");
+  EXPECT_EQ(all_of(reader), "0123456789ABC") << "the slices moved the reading position";
 }
 
 }  // namespace
