@@ -194,6 +194,7 @@ void LinePipeline::read_all() {
   } catch (...) {
     failure_ = std::current_exception();
   }
+  ended_at_ctrl_z_ = reader.ended_at_ctrl_z();
   // The last batch and the end in one store, so the pass sees both at once.
   if (filling().count != 0) {
     filling().lf_line_ends = reader.lf_line_ends();

@@ -75,6 +75,9 @@ class LinePipeline {
   }
   // The file's lines end in a lone LF; known once a line is taken.
   bool lf_line_ends() const { return lf_line_ends_; }
+  // The reading stopped at a Ctrl-Z, not at the end of the bytes; known
+  // once at_end has said so.
+  bool ended_at_ctrl_z() const { return ended_at_ctrl_z_; }
 
  private:
   // Two lines, as adjacent lines are fetched in pairs.
@@ -135,6 +138,7 @@ class LinePipeline {
   alignas(cache_line) std::atomic<std::uint64_t> published_{0};  // batches handed to the pass
   alignas(cache_line) std::atomic<std::uint64_t> done_with_{0};  // batches the pass has finished
   std::exception_ptr failure_;  // set before finished_bit
+  bool ended_at_ctrl_z_ = false;  // likewise
 
   // The reading thread's own.
   alignas(cache_line) Batch* filling_ = nullptr;  // the slot of the batch being filled

@@ -99,6 +99,7 @@ TEST(LinePipeline, GivesThePlainReadersLinesAtAnySizes) {
         ASSERT_EQ(take_all(lines), expected)
             << "round " << round << ", block " << s.block << ", batch " << s.batch_lines
             << ", long " << s.long_line << ", reads of " << most;
+        EXPECT_EQ(lines.ended_at_ctrl_z(), round % 3 == 1);
         EXPECT_THROW(lines.next(), ErrorStop);
       }
     }

@@ -58,6 +58,15 @@ LineReader::LineReader(std::string bytes, std::size_t buffer_size)
           buffer_size)),
       next_{own_.get(), &next_own} {}
 
+LineReader LineReader::continuing(std::string bytes, bool lf_line_ends, bool after_cr) {
+  LineReader reader(std::move(bytes));
+  reader.decided_ = true;
+  reader.lf_mode_ = lf_line_ends;
+  reader.end_char_ = lf_line_ends ? '\n' : '\r';
+  reader.pending_lf_ = after_cr && !lf_line_ends;
+  return reader;
+}
+
 std::size_t LineReader::next_own(void* own, const char** data) {
   return static_cast<OwnBuffer*>(own)->next(data);
 }

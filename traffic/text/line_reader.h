@@ -61,6 +61,11 @@ class LineReader {
                           }}) {}
   // Reads the bytes of a file held in memory.
   explicit LineReader(std::string bytes, std::size_t buffer_size = default_buffer_size);
+  // Reads bytes that go on from a line end of a file already read in
+  // part: its line ends are known (`lf_line_ends` as the first reader
+  // found them), and `after_cr` says the bytes before ended in a CR, whose
+  // LF, should it come first here, goes with it.
+  static LineReader continuing(std::string bytes, bool lf_line_ends, bool after_cr);
 
   LineReader(LineReader&&) noexcept;
   LineReader& operator=(LineReader&&) noexcept;
@@ -73,6 +78,9 @@ class LineReader {
   }
   // The file's lines end in a lone LF; known once the first line is read.
   bool lf_line_ends() const { return lf_mode_; }
+  // The end came at a Ctrl-Z, not at the end of the bytes; known once
+  // at_end has said so.
+  bool ended_at_ctrl_z() const { return ctrl_z_; }
 
   // The next line without its end. The view stays valid until the next call
   // of at_end or next_line. At the end: ErrorStop "Input past end of file".

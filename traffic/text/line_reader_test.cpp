@@ -240,6 +240,51 @@ TEST(LineReader, LfFilesAgreeWithThePlainRules) {
   }
 }
 
+// A file read in two parts, split after any of its line ends, the second
+// part by a reader that goes on with the first's line ends: the lines of
+// the whole file, CR and LF files alike, a Ctrl-Z on either side.
+TEST(LineReader, ContinuingAfterAnyLineEndGivesTheWholeFilesLines) {
+  std::mt19937 rng(21);
+  for (int round = 0; round < 12; ++round) {
+    const bool lf = round % 2 == 1;
+    std::string bytes = lf ? "first\n" : "first\r\n";
+    while (bytes.size() < 1500) {
+      bytes += random_line_body(rng, lf ? '\r' : '\n');
+      const auto end = rng() % 8;
+      bytes += lf ? (end == 0 ? "\r\n" : "\n") : (end == 0 ? "\r" : "\r\n");
+    }
+    if (round % 4 >= 2) bytes.insert(bytes.size() / 2, "\x1a");
+    const std::vector<std::string> expected = split_plainly(bytes);
+    for (std::size_t cut = 1; cut < bytes.size(); ++cut) {
+      const char before = bytes[cut - 1];
+      // After a line end; a CR that may yet get its LF (the last byte read)
+      // counts as one.
+      if (!(lf ? before == '\n' : (before == '\r' || (before == '\n' && bytes[cut - 2] == '\r')))) {
+        continue;
+      }
+      LineReader head(bytes.substr(0, cut), 64);
+      std::vector<std::string> lines = read_all(head);
+      ASSERT_EQ(head.lf_line_ends(), lf);
+      if (!head.ended_at_ctrl_z()) {
+        LineReader tail = LineReader::continuing(bytes.substr(cut), lf, before == '\r');
+        for (auto& l : read_all(tail)) lines.push_back(std::move(l));
+      }
+      ASSERT_EQ(lines, expected) << "round " << round << ", cut at " << cut;
+    }
+  }
+}
+
+TEST(LineReader, TellsWhetherACtrlZEndedIt) {
+  for (const auto& [bytes, ctrl_z] : {std::pair<std::string, bool>{"a\r\nb\r\n", false},
+                                      {"a\r\n\x1a" "b\r\n", true},
+                                      {"a\x1a", true},
+                                      {"", false}}) {
+    LineReader reader(bytes);
+    read_all(reader);
+    EXPECT_EQ(reader.ended_at_ctrl_z(), ctrl_z) << testing::PrintToString(bytes);
+  }
+}
+
 // Plain lines taken in bulk, stopping now and then, with next_line for
 // the rest: the same lines as the plain rules, CR and LF files alike.
 TEST(LineReader, PlainLinesInBulkAgreeWithThePlainRules) {
