@@ -64,8 +64,16 @@ void dispatch_line(const PassLine& pass_line, float lines_read, Handlers& handle
   }
 }
 
+// Where the pass stopped: the lines it took into the report, the first one
+// too, and whether a line of the following month stopped it rather than
+// the end of the log.
+struct PassEnd {
+  std::uint64_t month_lines = 0;
+  bool following_month = false;
+};
+
 template <class Source, class Handlers>
-void run_log_pass(Source& source, Handlers& handlers, PassContext& ctx) {
+PassEnd run_log_pass(Source& source, Handlers& handlers, PassContext& ctx) {
   TrafficStats& stats = ctx.stats;
   if (source.at_end()) error_stop("Input past end of file");
   {
@@ -83,6 +91,8 @@ void run_log_pass(Source& source, Handlers& handlers, PassContext& ctx) {
 
   const float following_month = month_after(stats.report_month);
   PassProgress progress(ctx);
+  // Exact at any length, where lines_read stops counting at 2^24.
+  std::uint64_t lines = 1;
   while (!source.at_end()) {
     const PassLine pass_line = source.next();
     const std::string_view line = pass_line.text;
@@ -95,11 +105,13 @@ void run_log_pass(Source& source, Handlers& handlers, PassContext& ctx) {
     if (pass_line.order < 0) {
       ctx.errors.write_error_entry("TIMING ERROR IN LINE", stats.lines_read, line);
     }
-    if (starts_month(line, following_month)) break;
+    if (starts_month(line, following_month)) return {lines, true};
+    ++lines;
     // Most lines share the stamp of the line before.
     if (pass_line.order != 0) stats.last_stamp.assign(stamp_of(line));
     dispatch_line(pass_line, stats.lines_read, handlers, ctx);
   }
+  return {lines, false};
 }
 
 }  // namespace traffic

@@ -66,7 +66,7 @@ struct Pass {
   void run(std::vector<std::string> lines) {
     VectorSource source(std::move(lines));
     ClassifiedLines classified(source);
-    run_log_pass(classified, handlers, ctx);
+    end = run_log_pass(classified, handlers, ctx);
     taken = source.taken();
   }
   std::string printed_after_heading() const { return printer.data().substr(heading().size()); }
@@ -86,6 +86,7 @@ struct Pass {
   PassContext ctx;
   Recorder handlers;
   std::size_t taken = 0;
+  PassEnd end;
 };
 
 std::string blanks_to_col30(std::string_view before) {
@@ -247,6 +248,7 @@ struct MonthCase {
   float lines_read;        // when the pass ended
   std::size_t dispatched;  // lines handed on
   std::string last_stamp;
+  PassEnd end;  // the month's lines, and whether the next month ended them
 };
 
 TEST(LogPassTest, PassEndsAtTheFirstLineOfTheFollowingMonth) {
@@ -255,24 +257,29 @@ TEST(LogPassTest, PassEndsAtTheFirstLineOfTheFollowingMonth) {
        {"880615 1200 BEGIN", "880701 0000 END", "880615 1300 END"},
        2,
        0,
-       "880615 1200"},
+       "880615 1200",
+       {1, true}},
       {"december to january",
        {"881201 0000 BEGIN", "881231 2359 END", "890101 0000 END", "890101 0001 END"},
        3,
        1,
-       "881231 2359"},
+       "881231 2359",
+       {2, true}},
       {"next-but-one and earlier months go on",
        {"880601 0000 BEGIN", "880801 0000 END", "880602 0000 END", "880501 0000 END",
         "880701 0000 END", "880702 0000 END"},
        5,
        3,
-       "880501 0000"},
-      {"end of log", {"880601 0000 BEGIN", "880602 0000 END"}, 2, 1, "880602 0000"},
+       "880501 0000",
+       {4, true}},
+      {"end of log", {"880601 0000 BEGIN", "880602 0000 END"}, 2, 1, "880602 0000", {2, false}},
+      {"a log of one line", {"880601 0000 BEGIN"}, 1, 0, "880601 0000", {1, false}},
       {"month without a number ends at month 1",
        {"88xx01 0000 BEGIN", "880601 0000 END", "880101 0000 END"},
        3,
        1,
-       "880601 0000"},
+       "880601 0000",
+       {2, true}},
   };
   for (const MonthCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -282,6 +289,8 @@ TEST(LogPassTest, PassEndsAtTheFirstLineOfTheFollowingMonth) {
     EXPECT_EQ(p.handlers.calls.size(), c.dispatched);
     EXPECT_EQ(p.stats.last_stamp, c.last_stamp);
     EXPECT_EQ(p.taken, static_cast<std::size_t>(c.lines_read));
+    EXPECT_EQ(p.end.month_lines, c.end.month_lines);
+    EXPECT_EQ(p.end.following_month, c.end.following_month);
   }
 }
 

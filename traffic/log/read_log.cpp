@@ -34,18 +34,18 @@ struct StatsHandlers {
 
 }  // namespace
 
-void read_log(LineReader& log, PassContext& pass) {
+PassEnd read_log(LineReader& log, PassContext& pass) {
   StatsHandlers handlers{pass.stats, pass.errors};
   ClassifiedLines lines(log);
-  run_log_pass(lines, handlers, pass);
+  return run_log_pass(lines, handlers, pass);
 }
 
-void read_log(LinePipeline& lines, PassContext& pass) {
+PassEnd read_log(LinePipeline& lines, PassContext& pass) {
   StatsHandlers handlers{pass.stats, pass.errors};
-  run_log_pass(lines, handlers, pass);
+  return run_log_pass(lines, handlers, pass);
 }
 
-void read_log(platform::FileReader& log, PassContext& pass) {
+PassEnd read_log(platform::FileReader& log, PassContext& pass) {
   if (log.regular()) {
     std::optional<LinePipeline> lines;
     try {
@@ -53,13 +53,10 @@ void read_log(platform::FileReader& log, PassContext& pass) {
     } catch (const std::system_error&) {
       // No second thread to be had: the run reads in turn.
     }
-    if (lines) {
-      read_log(*lines, pass);
-      return;
-    }
+    if (lines) return read_log(*lines, pass);
   }
   LineReader reader(log);
-  read_log(reader, pass);
+  return read_log(reader, pass);
 }
 
 }  // namespace traffic

@@ -11,11 +11,11 @@ namespace traffic {
 class LinePipeline;
 
 // Reads and counts in turn.
-void read_log(LineReader& log, PassContext& pass);
+PassEnd read_log(LineReader& log, PassContext& pass);
 // Counts what the pipeline's second thread reads.
-void read_log(LinePipeline& lines, PassContext& pass);
+PassEnd read_log(LinePipeline& lines, PassContext& pass);
 // A plain file is read and classified on a second thread while the lines
 // before are counted; anything else is read as above.
-void read_log(platform::FileReader& log, PassContext& pass);
+PassEnd read_log(platform::FileReader& log, PassContext& pass);
 
 }  // namespace traffic
