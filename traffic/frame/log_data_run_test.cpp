@@ -199,7 +199,7 @@ TEST(LogDataRunTest, LoneLineFeedStaysInACrLfLog) {
   const auto o = run_traffic(dir, "\n");
   ASSERT_EQ(o.status, 0) << o.err;
   EXPECT_EQ(dir.read("LOG.806"), "880601 0000 BEGIN\r\n880601 0001 END\n880701 0000 BEGIN\r\n");
-  EXPECT_FALSE(dir.exists("LOG.KV"));
+  EXPECT_EQ(dir.read("LOG.KV"), "");
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 // traffic: the monthly traffic report from the BBS log.
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -31,6 +34,17 @@ traffic::StopFiles stop_files(const traffic::Run& run) {
   return files;
 }
 
+// Standard error and standard output are one file that is not a terminal
+// (2>&1 into a transcript): the transcript holds it all already.
+bool stderr_is_the_transcript() {
+  struct stat out {}, err {};
+  if (::isatty(STDOUT_FILENO) || ::fstat(STDOUT_FILENO, &out) != 0 ||
+      ::fstat(STDERR_FILENO, &err) != 0) {
+    return false;
+  }
+  return out.st_dev == err.st_dev && out.st_ino == err.st_ino;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -55,28 +69,45 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "traffic: %s\n", e.what());
     return 1;
   }
-  auto run = std::make_unique<traffic::Run>(*console, platform::current_year());
+  const platform::YearMonth today = platform::current_month();
+  auto run = std::make_unique<traffic::Run>(*console, today.year);
+  run->month = today.month;
   run->exports = command.exports;
   int status = 0;
   bool input_ended = false;
+  // An error stop's message and note, once shown on the screen.
+  std::string stop;
+  const auto show_stop = [&](const std::string& message, const std::string& note) {
+    stop = message + note;
+    return traffic::show_error_stop(*console, message, note);
+  };
   try {
-    traffic::run_traffic(*run);
+    status = static_cast<int>(traffic::run_traffic(*run));
   } catch (const platform::InputEnded&) {
     input_ended = true;
     status = 1;
   } catch (const traffic::NotedStop& e) {
-    status = traffic::show_error_stop(*console, e.what(), e.location_note);
+    status = show_stop(e.what(), e.location_note);
   } catch (const platform::FileError& e) {
-    status = traffic::show_error_stop(*console, traffic::file_message(e),
-                                      traffic::file_note(e, stop_files(*run)));
+    status = show_stop(traffic::file_message(e), traffic::file_note(e, stop_files(*run)));
   } catch (const std::exception& e) {
-    status = traffic::show_error_stop(*console, e.what(),
-                                      traffic::phase_note(run->phase, stop_files(*run)));
+    status = show_stop(e.what(), traffic::phase_note(run->phase, stop_files(*run)));
   }
+  const std::vector<std::string> notes = std::move(run->notes);
   // The last screen is shown and the terminal restored before anything
   // goes to standard error.
   run.reset();
   console.reset();
+  // Cron mails standard error and the journal keeps it: what went wrong,
+  // and what the operator must hear, reach it even when the transcript
+  // cannot be read, or written (a full disk).
+  const bool transcript_has_it = stderr_is_the_transcript();
+  if (!transcript_has_it) {
+    for (const std::string& note : notes) std::fprintf(stderr, "traffic: %s\n", note.c_str());
+  }
+  if (!stop.empty() && !::isatty(STDOUT_FILENO) && !transcript_has_it) {
+    std::fprintf(stderr, "traffic: %s\n", stop.c_str());
+  }
   if (input_ended) std::fprintf(stderr, "traffic: %s\n", platform::input_ended_message());
   return status;
 }

@@ -11,7 +11,6 @@
 #include <chrono>
 #include <csignal>
 #include <fstream>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -50,7 +49,7 @@ TEST(PruneRunTest, MonthEndsOfEveryShape) {
     std::string log;
     const char* archive;
     std::string archived;
-    std::optional<std::string> new_log;  // none: no log file afterwards
+    std::string new_log;  // empty without a line of the following month
   };
   const std::string june = lines({"880601 0000 BEGIN", "880601 01243  3CONNECTED on 0 K0JF",
                                   "880630 23593  3DISCONNECTED on 0 K0JF"});
@@ -62,15 +61,14 @@ TEST(PruneRunTest, MonthEndsOfEveryShape) {
        "LOG.812", lines({"881201 0000 BEGIN", "881231 2359 END"}),
        lines({"890101 0000 BEGIN", "890102 0000 END"})},
       {"no line of the following month", june + lines({"880801 0000 END"}), "LOG.806",
-       june + lines({"880801 0000 END"}), std::nullopt},
-      {"one line", lines({"880601 0000 BEGIN"}), "LOG.806", lines({"880601 0000 BEGIN"}),
-       std::nullopt},
+       june + lines({"880801 0000 END"}), ""},
+      {"one line", lines({"880601 0000 BEGIN"}), "LOG.806", lines({"880601 0000 BEGIN"}), ""},
       {"report month after the switch", june + july + lines({"880615 1200 END"}), "LOG.806", june,
        july + lines({"880615 1200 END"})},
       {"new log's last line without a line end", june + july + "880703 0000 END", "LOG.806", june,
        july + lines({"880703 0000 END"})},
       {"archive's last line without a line end", "880601 0000 BEGIN\r\n880602 0000 END", "LOG.806",
-       lines({"880601 0000 BEGIN", "880602 0000 END"}), std::nullopt},
+       lines({"880601 0000 BEGIN", "880602 0000 END"}), ""},
       // Only whole lines are copied: what follows a Ctrl-Z is kept in LOG.BAK.
       {"ctrl-z ends the copy",
        june + july +
@@ -89,10 +87,7 @@ TEST(PruneRunTest, MonthEndsOfEveryShape) {
     EXPECT_TRUE(contains(o.out, "DONE."));
     EXPECT_EQ(dir.read("LOG.BAK"), c.log);
     EXPECT_EQ(dir.read(c.archive), c.archived);
-    EXPECT_EQ(dir.exists("LOG.KV"), c.new_log.has_value());
-    if (c.new_log) {
-      EXPECT_EQ(dir.read("LOG.KV"), *c.new_log);
-    }
+    EXPECT_EQ(dir.read("LOG.KV"), c.new_log);
   }
 }
 
@@ -131,11 +126,12 @@ TEST(PruneRunTest, LineCountOnTheLastRow) {
 const std::string june_then_july =
     lines({"880601 0000 BEGIN", "880615 1200 END", "880701 0000 BEGIN", "880702 0000 END"});
 
+// Out of room: the removal is undone, and the report stays written.
 TEST(PruneRunTest, NewLogOnAFullDisk) {
   TestDir side;
   SmallDisk disk(side.path() / "disk", "128k");
   if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small tmpfs: " << disk.reason();
-  // The old log, LOG.BAK, takes about 72 KiB of the 128: the report and the
+  // The old log takes about 72 KiB of the 128: the report and the
   // short archive still fit, the new log of the same size does not.
   std::string log = "880601 0000 BEGIN\r\n880701 0000 END\r\n";
   for (int i = 0; i < 2000; ++i) {
@@ -149,8 +145,9 @@ TEST(PruneRunTest, NewLogOnAFullDisk) {
   EXPECT_NE(o.status, 0);
   EXPECT_TRUE(contains(o.out, "Disk full")) << o.out;
   EXPECT_FALSE(contains(o.out, "DONE."));
-  EXPECT_EQ(read_bytes(disk.path() / "LOG.BAK"), log);
-  EXPECT_EQ(read_bytes(disk.path() / "LOG.806"), "880601 0000 BEGIN\r\n");
+  EXPECT_EQ(read_bytes(disk.path() / "LOG.KV"), log);
+  EXPECT_FALSE(fs::exists(disk.path() / "LOG.BAK"));
+  EXPECT_FALSE(fs::exists(disk.path() / "LOG.806"));
   EXPECT_TRUE(fs::exists(disk.path() / "TRAFFIC.806"));
 }
 

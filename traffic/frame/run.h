@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/file_id.h"
@@ -53,6 +54,7 @@ struct Run {
   platform::Console& console;
   ScreenOutput screen_out;
   int year;
+  int month = 0;  // the computer's, 1 to 12; 0 when not known
   Settings settings;
   ExportChoice exports;  // from the command line
   TrafficStats stats;
@@ -60,6 +62,9 @@ struct Run {
   std::unique_ptr<RunPrinter> printer_device;
   // Where the run is, for the note under an error stop.
   RunPhase phase = RunPhase::start_up;
+  // What the operator must hear even when nobody watches the screen: said
+  // on standard error too at the end.
+  std::vector<std::string> notes;
 };
 
 }  // namespace traffic

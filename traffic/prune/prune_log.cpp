@@ -1,22 +1,31 @@
+// The removal of the month: checks, the journal, the copy, the hand-over.
 #include "traffic/prune/prune_log.h"
 
-#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
 #include <utility>
 
+#include "platform/file_error.h"
 #include "platform/file_reader.h"
 #include "platform/file_writer.h"
-#include "platform/no_replace_rename.h"
 #include "platform/signal_catch.h"
 #include "traffic/log/line_pipeline.h"
 #include "traffic/log/log_line.h"
+#include "traffic/prune/log_handover.h"
+#include "traffic/prune/month_copy.h"
+#include "traffic/prune/removal_files.h"
+#include "traffic/prune/removal_journal.h"
+#include "traffic/prune/removal_steps.h"
 #include "traffic/text/file_messages.h"
-#include "traffic/text/plain_name.h"
 #include "traffic/text/line_reader.h"
+#include "traffic/text/plain_name.h"
 #include "traffic/text/progress_count.h"
 #include "traffic/text/progress_row.h"
 #include "traffic/text/screen_message.h"
@@ -26,33 +35,117 @@
 namespace traffic {
 namespace {
 
-constexpr std::string_view backup_name = "LOG.BAK";
+namespace fs = std::filesystem;
 
-// Runs `step`; any failure in it becomes a PruneFailure with the note that
-// `note()` gives at that moment.
-template <typename Note, typename Step>
-auto with_note(const Note& note, Step&& step) -> decltype(step()) {
+constexpr int colour_warning = 14;
+
+bool name_taken(const fs::path& path) {
+  std::error_code ignored;
+  return fs::exists(fs::symlink_status(path, ignored));
+}
+
+// The way out of a fault, where there is an obvious one.
+std::string next_step(platform::FileFault fault) {
+  switch (fault) {
+    case platform::FileFault::disk_full:
+      return "; make room and run again";
+    case platform::FileFault::access_denied:
+      return "; fix its permissions and run again";
+    default:
+      return {};
+  }
+}
+
+// Runs `step`; a file failure in it becomes a PruneFailure whose note is
+// `where` and " the log ... is untouched".
+template <typename Step>
+auto before_changes(const std::string& where, Step&& step) -> decltype(step()) {
   try {
     return step();
   } catch (const PruneFailure&) {
     throw;
   } catch (const platform::FileError& error) {
-    throw PruneFailure(file_message(error), note());
+    throw PruneFailure(file_message(error), where + "; the log is untouched" +
+                                                next_step(platform::fault_of(error)));
   } catch (const ErrorStop& stop) {
-    throw PruneFailure(stop.what(), note());
+    throw PruneFailure(stop.what(), where + "; the log is untouched");
   }
 }
 
-// The way out of a refused rename, where there is one.
-std::string rename_step(platform::FileFault fault) {
-  switch (fault) {
-    case platform::FileFault::already_exists:
-      return "; move LOG.BAK away and run again";
-    case platform::FileFault::cross_device:
-      return "; run in the log's own folder";
-    default:
-      return {};
+// The end of the last line in [0, size) whose line end lies there whole:
+// an LF in a file of LF line ends; else a CR with its LF, or a CR followed
+// by something else. A line a writer is still adding to ends after it.
+std::uint64_t whole_lines_end(const platform::FileReader& file, std::uint64_t size, bool lf) {
+  constexpr std::uint64_t chunk = std::uint64_t{1} << 16;
+  std::string bytes;
+  for (std::uint64_t end = size; end > 0;) {
+    const std::uint64_t start = end > chunk ? end - chunk : 0;
+    // One byte more, to see what follows a CR at the end of the chunk.
+    const std::uint64_t want = std::min(end + 1, size) - start;
+    bytes.resize(static_cast<std::size_t>(want));
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+      const std::size_t n = file.read_at(bytes.data() + got, bytes.size() - got, start + got);
+      if (n == 0) break;
+      got += n;
+    }
+    bytes.resize(got);
+    for (std::size_t i = std::min<std::size_t>(got, static_cast<std::size_t>(end - start)); i-- > 0;) {
+      if (lf) {
+        if (bytes[i] == '\n') return start + i + 1;
+      } else if (bytes[i] == '\r' && i + 1 < got) {
+        return start + i + 1 + (bytes[i + 1] == '\n' ? 1 : 0);
+      }
+    }
+    end = start;
   }
+  return 0;
+}
+
+class Interrupted {};
+
+// The step a file failure of a begun removal stopped.
+std::string where_of(const platform::FileError& error, const RemovalFiles& files) {
+  const fs::path& path = error.path;
+  if (error.op == platform::FileOp::read) return " while reading the log " + files.log_name;
+  if (path == files.backup) return " while keeping the log " + files.log_name + " as LOG.BAK";
+  if (path == files.archive_unfinished || path == files.archive) {
+    return " while writing the archive " + files.archive_name;
+  }
+  if (path == files.new_log_unfinished) return " while writing the new log " + files.log_name;
+  if (path == files.log) return " while putting the new log in the place of " + files.log_name;
+  if (path == files.journal || path == files.journal_unfinished) {
+    return " while writing the journal " + std::string(journal_name);
+  }
+  return " while writing " + path.string();
+}
+
+// The lines that lay whole in the log when the removal began, read on a
+// second thread while they are written. False when a Ctrl-Z ended them:
+// nothing after it is a line.
+bool copy_whole_lines(const platform::FileReader& old, std::uint64_t end, MonthCopy& copy) {
+  if (end == 0) return true;
+  platform::FileSlice lines(old, 0, end);
+  std::optional<LinePipeline> pipeline;
+  try {
+    pipeline.emplace(lines);
+  } catch (const std::system_error&) {
+    // No second thread to be had: read in turn.
+  }
+  if (!pipeline) {
+    LineReader reader(lines);
+    copy_lines(reader, copy);
+    return !reader.ended_at_ctrl_z();
+  }
+  for (;;) {
+    // The run's text may go with the lines taken so far.
+    if (pipeline->batch_used_up()) copy.flush_run();
+    if (pipeline->at_end()) break;
+    const std::string_view line = pipeline->next().text;
+    copy.line(line, pipeline->last_in_place());
+  }
+  copy.flush_run();
+  return !pipeline->ended_at_ctrl_z();
 }
 
 }  // namespace
@@ -68,22 +161,26 @@ std::string archive_name(std::string_view first_line) {
   return "LOG." + std::string(extension);
 }
 
-void check_removal_room(std::string_view first_line, const std::filesystem::path& directory) {
+void check_removal_room(std::string_view first_line, std::string_view log_file_name,
+                        const fs::path& directory) {
   const std::string_view extension = mid(first_line, 2, 3);
   if (!plain_name_chars(extension) || extension == "BAK") return;
-  for (const std::string& name : {std::string(backup_name), archive_name(first_line)}) {
+  const RemovalFiles files(directory, log_file_name, archive_name(first_line));
+  for (const fs::path& path : {files.backup, files.archive, files.archive_unfinished,
+                               files.new_log_unfinished, files.journal_unfinished}) {
     // A link that leads nowhere is in the way too.
-    std::error_code ignored;
-    if (std::filesystem::exists(std::filesystem::symlink_status(directory / name, ignored))) {
-      throw PruneFailure("File already exists",
-                         ": " + name + ", needed by the removal; nothing written; move " + name +
-                             " away and run again");
+    if (name_taken(path)) {
+      const std::string name = path.filename().string();
+      throw PruneFailure("File already exists", ": " + name +
+                                                    ", needed by the removal; nothing written; "
+                                                    "move " +
+                                                    name + " away and run again");
     }
   }
 }
 
-void prune_log(platform::Screen& screen, std::string_view log_file_name,
-               const PruneContext& context) {
+PruneOutcome prune_log(platform::Screen& screen, std::string_view log_file_name,
+                       const PruneContext& context) {
   ScreenOutput out(screen);
   screen.set_colour(11);
   out.line_end();
@@ -92,156 +189,156 @@ void prune_log(platform::Screen& screen, std::string_view log_file_name,
   out.line_end();
   write_progress_label(screen);
 
+  platform::Disk& disk = context.disk != nullptr ? *context.disk : platform::system_disk();
   const std::string log_name(log_file_name);
-  const std::string log_path = (context.directory / log_name).string();
-  const std::string backup_path = (context.directory / backup_name).string();
-  auto untouched = [&] { return " while reading the log " + log_name + "; the log is untouched"; };
+  const fs::path log_path = context.directory / log_name;
+  const std::string reading = " while reading the log " + log_name;
 
-  // The log is opened and its first line read before anything is renamed:
-  // the archive name comes from it. The open file is read on after the
-  // rename, as "LOG.BAK".
-  auto source =
-      with_note(untouched, [&] { return std::make_unique<platform::FileReader>(log_path); });
-  // A plain file is read on a second thread while the copy writes.
-  std::optional<LinePipeline> pipeline;
-  if (source->regular()) {
-    try {
-      pipeline.emplace(*source);
-    } catch (const std::system_error&) {
-      // No second thread to be had: read in turn.
-    }
+  // Everything that can stop the removal before it changes a file.
+  platform::FileReader old =
+      before_changes(reading, [&] { return platform::FileReader(log_path); });
+  if (!old.regular()) {
+    throw PruneFailure("Bad file mode", ": the log " + log_name +
+                                            " is not a plain file, and only a file can lose "
+                                            "its month; the log is untouched");
   }
-  std::optional<LineReader> reader;
-  if (!pipeline) reader.emplace(*source);
-  const std::string first_line(with_note(untouched, [&] {
-    return std::string(pipeline ? pipeline->next().text : reader->next_line());
-  }));
-  const bool lf_line_ends = pipeline ? pipeline->lf_line_ends() : reader->lf_line_ends();
-
+  if (context.log_id && old.id() != *context.log_id) {
+    throw PruneFailure("File not found", ": the log " + log_name +
+                                             " is no longer the file the report was made from; "
+                                             "the log is untouched; run again");
+  }
+  const std::uint64_t start_size = before_changes(reading, [&] { return old.size(); });
+  std::string first_line;
+  bool lf_line_ends = false;
+  before_changes(reading, [&] {
+    platform::FileSlice start(old, 0, start_size);
+    LineReader reader(start, std::size_t{1} << 16);
+    first_line = reader.next_line();
+    lf_line_ends = reader.lf_line_ends();
+  });
   const std::string archive = archive_name(first_line);
-  const std::string archive_path = (context.directory / archive).string();
+  const RemovalFiles files(context.directory, log_name, archive);
   // Creating the new log would then empty the archive.
-  if (platform::file_id(archive_path) == source->id()) {
+  if (platform::file_id(files.archive) == old.id()) {
     throw PruneFailure("Bad file name", " in the archive name " + archive +
                                             ", the log's own name; the log is untouched");
   }
-
-  // From the rename on, Ctrl-C, SIGTERM or a hang-up undo the removal.
-  platform::SignalCatch interruption;
-  if (const int error_number = platform::rename_no_replace(log_path, backup_path)) {
-    throw PruneFailure(file_message(error_number, log_path),
-                       " while renaming the log " + log_name + " to LOG.BAK; the log is untouched" +
-                           rename_step(platform::fault_of(error_number, log_path)));
+  check_removal_room(first_line, log_name, context.directory);
+  if (name_taken(files.journal)) {
+    throw PruneFailure("File already exists", ": " + std::string(journal_name) +
+                                                  ", the journal of another removal; the log is "
+                                                  "untouched; run again to finish or undo it");
   }
+  struct stat folder_info {};
+  if (::stat(files.folder.c_str(), &folder_info) == 0 &&
+      folder_info.st_dev != old.id().device) {
+    throw PruneFailure("Rename across disks",
+                       " while keeping the log " + log_name +
+                           " as LOG.BAK; the log is untouched; run in the log's own folder");
+  }
+  const std::uint64_t whole_end =
+      before_changes(reading, [&] { return whole_lines_end(old, start_size, lf_line_ends); });
 
-  std::string target = "the archive " + archive;
-  auto safe = [&] { return " while writing " + target + "; the whole old log is safe in LOG.BAK"; };
-  bool archive_made = false;
-  bool new_log_made = false;
-  // Only what this run made is removed, and the old log goes back only
-  // where no file took its name meanwhile.
-  auto undo = [&] {
-    std::error_code ignored;
-    if (new_log_made) std::filesystem::remove(log_path, ignored);
-    std::string left;
-    if (archive_made && !std::filesystem::remove(archive_path, ignored)) {
-      left = "; " + archive + " is left";
+  // From the journal on, Ctrl-C, SIGTERM or a hang-up undo the removal.
+  platform::SignalCatch interruption;
+  before_changes(" while writing the journal " + std::string(journal_name), [&] {
+    try {
+      begin_journal(disk, files);
+    } catch (...) {
+      disk.unlink(files.journal_unfinished.c_str());
+      throw;
     }
-    if (platform::rename_no_replace(backup_path, log_path) != 0) {
-      return PruneFailure("Removal interrupted", ": " + log_name +
-                                                     " was taken meanwhile; the whole old log is "
-                                                     "safe in LOG.BAK" +
-                                                     left);
-    }
-    return PruneFailure("Removal interrupted",
-                        ": undone, " + log_name + " is back as it was" + left);
-  };
-  with_note(safe, [&] {
-    // Big buffers for speed; what is held when a failure stops the copy is
-    // not written.
-    // The lines go back with the line ends the log had.
-    const auto options = platform::WriterOptions{}
-                             .buffered(std::size_t{1} << 20)
-                             .lost_on_drop()
-                             .ending_lines_in_lf(lf_line_ends);
-    std::optional<platform::FileWriter> output;
-    // Often the only copy of its month, and its name comes back every ten
-    // years: never replaced.
-    output.emplace(archive_path, platform::FileWriter::Mode::create_new, options);
-    archive_made = true;
-    output->write_line(first_line);
-
-    const float next_month = month_after(line_month(first_line));
-    bool archiving = true;
-    float n = 1;
-    float next_count = 10;  // the next multiple of 10, without a division per line
-    ProgressCount count;
-    // Lines that lie where they were read with the line end the copy gives
-    // them right after: a run of them goes out as it stands, in one write.
-    const std::string_view line_end = lf_line_ends ? "\n" : "\r\n";
-    const char* run_start = nullptr;
-    const char* run_end = nullptr;
-    const auto write_run = [&] {
-      if (run_start != run_end) output->write_run({run_start, run_end});
-      run_start = run_end = nullptr;
-    };
-    const auto copy_line = [&](std::string_view line, bool in_place) {
-      n += 1;
-      if (n == next_count) {
-        next_count += 10;
-        // Nothing else writes to the screen during the copy.
-        count.show(screen, progress_row, progress_count_col, n);
-        if (context.progress) context.progress();
-        if (interruption.caught() != 0) throw undo();
-      }
-      if (archiving && starts_month(line, next_month)) {
-        write_run();
-        output->close();
-        target = "the new log " + log_name;
-        // Only a name nobody holds: the old log went to "LOG.BAK", so
-        // anything here now (the archive under another spelling, a new log
-        // from elsewhere) would be lost if it were replaced.
-        output.emplace(log_path, platform::FileWriter::Mode::create_new, options);
-        new_log_made = true;
-        archiving = false;
-      }
-      if (in_place &&
-          std::memcmp(line.data() + line.size(), line_end.data(), line_end.size()) == 0) {
-        if (line.data() != run_end) {
-          write_run();
-          run_start = line.data();
-        }
-        run_end = line.data() + line.size() + line_end.size();
-        return;
-      }
-      write_run();
-      output->write_line(line);
-    };
-    if (pipeline) {
-      for (;;) {
-        // The run's text may go with the lines taken so far.
-        if (pipeline->batch_used_up()) write_run();
-        if (pipeline->at_end()) break;
-        const std::string_view line = pipeline->next().text;
-        copy_line(line, pipeline->last_in_place());
-      }
-      write_run();
-    } else {
-      while (!reader->at_end()) {
-        // Most lines in bulk; the rest, and those the bulk stops at, one at a time.
-        reader->take_plain_lines([&](std::string_view line) {
-          copy_line(line, false);
-          return true;
-        });
-        if (!reader->at_end()) copy_line(reader->next_line(), false);
-      }
-    }
-    output->close();
-    if (interruption.caught() != 0) throw undo();
-    return 0;
   });
 
+  bool swapped = false;
+  // What the removal made goes again while the log still has its name;
+  // after that only the next run can set things right. The note's words
+  // for how the files stand then.
+  const auto settle = [&]() -> std::string {
+    if (swapped) {
+      return "; the new log " + log_name +
+             " is in place, and the next run of traffic finishes the removal";
+    }
+    try {
+      if (!undo_removal(disk, files)) {
+        return "; undone, and LOG.BAK is kept as " + log_name + " is another file now";
+      }
+    } catch (const std::exception&) {
+      return "; the log " + log_name + " is untouched, and the next run of traffic undoes the rest";
+    }
+    return {};
+  };
+  const auto failure = [&](const std::string& message, const std::string& where,
+                           const std::string& step) {
+    const std::string state = settle();
+    return PruneFailure(message, where +
+                                     (state.empty() ? "; undone, the log " + log_name +
+                                                          " is untouched"
+                                                    : state) +
+                                     step);
+  };
+
+  std::vector<std::string> warnings;
+  try {
+    if (disk.link(log_path.c_str(), files.backup.c_str()) != 0) {
+      throw platform::FileError(errno, platform::FileOp::rename, files.backup);
+    }
+    // The name may have gone to another file since the log was opened.
+    if (platform::file_id(files.backup) != old.id()) {
+      throw PruneFailure("File not found", " while keeping the log " + log_name +
+                                               " as LOG.BAK: it was replaced meanwhile");
+    }
+
+    // Big buffers for speed; on their way to the disk as they fill, so the
+    // syncs before the files are named wait for little.
+    const auto options = platform::WriterOptions{}
+                             .through(disk)
+                             .buffered(std::size_t{1} << 20)
+                             .lost_on_drop()
+                             .written_back()
+                             .ending_lines_in_lf(lf_line_ends);
+    platform::FileWriter archive_out(files.archive_unfinished,
+                                     platform::FileWriter::Mode::create_new, options);
+    platform::FileWriter new_log_out(files.new_log_unfinished,
+                                     platform::FileWriter::Mode::create_new, options);
+    take_owner_and_mode(new_log_out, old);
+
+    ProgressCount count;
+    MonthCopy copy(archive_out, new_log_out,
+                   {line_month(first_line), context.month_lines, lf_line_ends},
+                   [&](std::uint64_t n) {
+                     // Nothing else writes to the screen during the copy.
+                     count.show(screen, progress_row, progress_count_col, static_cast<float>(n));
+                     if (context.progress) context.progress();
+                     if (interruption.caught() != 0) throw Interrupted{};
+                   });
+    const bool read_on = copy_whole_lines(old, whole_end, copy);
+    if (interruption.caught() != 0) throw Interrupted{};
+
+    const std::uint64_t copied_end = hand_over(
+        disk, files, old, new_log_out, copy,
+        HandoverPlan{whole_end, read_on, lf_line_ends, context.writer_patience}, swapped);
+    new_log_out.close();
+    finish_removal(disk, files);
+    warnings = writer_warnings(old, copied_end, log_name);
+  } catch (const Interrupted&) {
+    const std::string state = settle();
+    throw PruneFailure("Removal interrupted",
+                       state.empty() ? ": undone, " + log_name + " is back as it was" : state);
+  } catch (const PruneFailure& f) {
+    throw failure(f.what(), f.location_note, "");
+  } catch (const platform::FileError& error) {
+    throw failure(file_message(error), where_of(error, files),
+                  next_step(platform::fault_of(error)));
+  } catch (const ErrorStop& stop) {
+    throw failure(stop.what(), " while removing the month from the log " + log_name, "");
+  }
+
+  for (const std::string& warning : warnings) {
+    screen_message(screen, colour_warning, 1, warning);
+  }
   show_done(screen);
+  return {warnings};
 }
 
 }  // namespace traffic

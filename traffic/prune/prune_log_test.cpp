@@ -7,6 +7,8 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <optional>
 #include <random>
 #include <string>
@@ -29,7 +31,10 @@ using namespace std::string_literals;
 std::string prune_in(const TempDir& dir, platform::Screen& screen, const std::string& log_name,
                      std::function<void()> progress = {}) {
   try {
-    prune_log(screen, log_name, PruneContext{dir.path(), std::move(progress)});
+    PruneContext context;
+    context.directory = dir.path();
+    context.progress = std::move(progress);
+    prune_log(screen, log_name, context);
   } catch (const PruneFailure& failure) {
     return std::string(failure.what()) + "|" + failure.location_note;
   }
@@ -41,6 +46,15 @@ int row_holding(const platform::Screen& screen, std::string_view text) {
     if (screen.row_text(row).find(text) != std::string::npos) return row;
   }
   return 0;
+}
+
+// Every name in the folder with its bytes.
+std::map<std::string, std::string> folder_state(const TempDir& dir) {
+  std::map<std::string, std::string> state;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    state[entry.path().filename().string()] = read_file(entry.path());
+  }
+  return state;
 }
 
 std::vector<std::string> names_in(const TempDir& dir) {
@@ -57,40 +71,40 @@ struct SplitCase {
   std::string log;
   const char* archive_name;
   std::string archive;
-  bool has_new_log;
   std::string new_log;
 };
 
 const SplitCase split_cases[] = {
     {"june_and_july",
      "880601 0001 a\r\n880615 1200 b\r\n880630 2359 c\r\n880701 0000 d\r\n880715 0800 e\r\n",
-     "LOG.806", "880601 0001 a\r\n880615 1200 b\r\n880630 2359 c\r\n", true,
+     "LOG.806", "880601 0001 a\r\n880615 1200 b\r\n880630 2359 c\r\n",
      "880701 0000 d\r\n880715 0800 e\r\n"},
     {"december_into_january",
      "881201 0001 a\r\n881231 2359 b\r\n890101 0000 c\r\n890102 0000 d\r\n", "LOG.812",
-     "881201 0001 a\r\n881231 2359 b\r\n", true, "890101 0000 c\r\n890102 0000 d\r\n"},
+     "881201 0001 a\r\n881231 2359 b\r\n", "890101 0000 c\r\n890102 0000 d\r\n"},
+    // Without a following month the log goes on empty: never missing.
     {"no_following_month", "880601 0001 a\r\n880815 0000 b\r\n880901 0000 c\r\n", "LOG.806",
-     "880601 0001 a\r\n880815 0000 b\r\n880901 0000 c\r\n", false, ""},
-    {"one_line", "880601 0001 a\r\n", "LOG.806", "880601 0001 a\r\n", false, ""},
+     "880601 0001 a\r\n880815 0000 b\r\n880901 0000 c\r\n", ""},
+    {"one_line", "880601 0001 a\r\n", "LOG.806", "880601 0001 a\r\n", ""},
     {"report_month_after_the_switch", "880601 0001 a\r\n880701 0000 b\r\n880602 0000 c\r\n",
-     "LOG.806", "880601 0001 a\r\n", true, "880701 0000 b\r\n880602 0000 c\r\n"},
+     "LOG.806", "880601 0001 a\r\n", "880701 0000 b\r\n880602 0000 c\r\n"},
     {"last_line_without_line_end", "880601 0001 a\r\n880701 0000 b", "LOG.806", "880601 0001 a\r\n",
-     true, "880701 0000 b\r\n"},
+     "880701 0000 b\r\n"},
     {"month_not_a_number", "88AB01 0001 a\r\n8812 b\r\n8800 c\r\n880101 d\r\n88 1 e\r\n", "LOG.8AB",
-     "88AB01 0001 a\r\n8812 b\r\n8800 c\r\n", true, "880101 d\r\n88 1 e\r\n"},
+     "88AB01 0001 a\r\n8812 b\r\n8800 c\r\n", "880101 d\r\n88 1 e\r\n"},
     // Only a dated line ends the month: a broken one stays in the archive.
     {"undated_lines_of_the_next_month", "881201 0001 a\r\n8901 b\r\n991\r\nab0101\r\n890101 c\r\n",
-     "LOG.812", "881201 0001 a\r\n8901 b\r\n991\r\nab0101\r\n", true, "890101 c\r\n"},
+     "LOG.812", "881201 0001 a\r\n8901 b\r\n991\r\nab0101\r\n", "890101 c\r\n"},
     // A log whose first line ends in LF goes back with LF alone.
     {"lf_log", "880601 0001 a\n880601 0002 b\r\n880701 0000 c\n", "LOG.806",
-     "880601 0001 a\n880601 0002 b\n", true, "880701 0000 c\n"},
+     "880601 0001 a\n880601 0002 b\n", "880701 0000 c\n"},
     // Only lines are copied: a lone LF stays inside its line, NULs and
     // everything from a Ctrl-Z on are found only in LOG.BAK.
     {"whole_line_rule",
      "880601 0001 a\r\nb\nc\r\n880701 0\0x\r\n\x1a"
      "880702 junk\r\n"s,
-     "LOG.806", "880601 0001 a\r\nb\nc\r\n", true, "880701 0x\r\n"},
-    {"first_line_short", "8\r\n880701 x\r\n880101 y\r\n", "LOG.", "8\r\n880701 x\r\n", true,
+     "LOG.806", "880601 0001 a\r\nb\nc\r\n", "880701 0x\r\n"},
+    {"first_line_short", "8\r\n880701 x\r\n880101 y\r\n", "LOG.", "8\r\n880701 x\r\n",
      "880101 y\r\n"},
 };
 
@@ -108,10 +122,8 @@ TEST_P(Split, ArchivesTheMonthAndKeepsTheRest) {
 
   EXPECT_EQ(read_file(dir / "LOG.BAK"), c.log);
   EXPECT_EQ(read_file(dir / c.archive_name), c.archive);
-  ASSERT_EQ(path_exists(dir / "LOG.KV"), c.has_new_log);
-  if (c.has_new_log) {
-    EXPECT_EQ(read_file(dir / "LOG.KV"), c.new_log);
-  }
+  EXPECT_EQ(read_file(dir / "LOG.KV"), c.new_log);
+  EXPECT_EQ(names_in(dir), (std::vector<std::string>{c.archive_name, "LOG.BAK", "LOG.KV"}));
   const int done_row = row_holding(screen, "DONE.");
   ASSERT_NE(done_row, 0);
   EXPECT_EQ(screen.row_text(done_row).find("DONE."), 37u);
@@ -218,28 +230,42 @@ TEST(PruneLog, LogInAnotherDirectory) {
   }
 }
 
-TEST(PruneLog, AnExistingBackupStopsBeforeAnythingChanges) {
+// LOG.BAK, the archive (its name comes back every ten years, and it is often
+// the only copy of its month), the names the removal writes under first,
+// and the journal of a removal not yet ended: none is ever replaced or
+// written through; the removal stops before anything changes.
+TEST(PruneLog, ANameTheRemovalNeedsThatIsTakenStopsItBeforeAnythingChanges) {
   const std::string log = "880601 0001 a\r\n880701 0000 b\r\n";
   struct Case {
-    const char* log_name;
-    const char* other_backup;  // nullptr: the log itself is named LOG.BAK
+    const char* taken;
+    bool link;  // a link that leads elsewhere, not a file
+    std::string failure;
+    const char* log_name = "LOG.KV";
   };
-  for (const Case& c : {Case{"LOG.KV", "last month\r\n"}, Case{"LOG.BAK", nullptr}}) {
-    SCOPED_TRACE(c.log_name);
+  const std::string more = " away and run again";
+  const Case cases[] = {
+      {"LOG.BAK", false, "File already exists|: LOG.BAK, needed by the removal; nothing written; move LOG.BAK" + more},
+      {nullptr, false, "File already exists|: LOG.BAK, needed by the removal; nothing written; move LOG.BAK" + more, "LOG.BAK"},
+      {"LOG.806", false, "File already exists|: LOG.806, needed by the removal; nothing written; move LOG.806" + more},
+      {"LOG.806", true, "File already exists|: LOG.806, needed by the removal; nothing written; move LOG.806" + more},
+      {"LOG.806.tmp", false, "File already exists|: LOG.806.tmp, needed by the removal; nothing written; move LOG.806.tmp" + more},
+      {"LOG.KV.tmp", false, "File already exists|: LOG.KV.tmp, needed by the removal; nothing written; move LOG.KV.tmp" + more},
+      {"REMOVAL.JNL.tmp", false, "File already exists|: REMOVAL.JNL.tmp, needed by the removal; nothing written; move REMOVAL.JNL.tmp" + more},
+      {"REMOVAL.JNL", false, "File already exists|: REMOVAL.JNL, the journal of another removal; the log is untouched; run again to finish or undo it"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.taken ? c.taken : c.log_name) + (c.link ? " (link)" : ""));
     TempDir dir;
     write_file(dir / c.log_name, log);
-    if (c.other_backup) write_file(dir / "LOG.BAK", c.other_backup);
+    write_file(dir / "elsewhere", "780601 0000 ten years ago\r\n");
+    if (c.taken && c.link) std::filesystem::create_symlink("elsewhere", dir / c.taken);
+    if (c.taken && !c.link) write_file(dir / c.taken, "780601 0000 ten years ago\r\n");
+    const auto before = folder_state(dir);
     platform::Screen screen;
 
-    const std::string failure = prune_in(dir, screen, c.log_name);
-
-    EXPECT_EQ(failure, "File already exists| while renaming the log " + std::string(c.log_name) +
-                           " to LOG.BAK; the log is untouched; move LOG.BAK away and run again");
-    EXPECT_EQ(read_file(dir / c.log_name), log);
-    if (c.other_backup) {
-      EXPECT_EQ(read_file(dir / "LOG.BAK"), c.other_backup);
-    }
-    EXPECT_FALSE(path_exists(dir / "LOG.806"));
+    EXPECT_EQ(prune_in(dir, screen, c.log_name), c.failure);
+    EXPECT_EQ(folder_state(dir), before);
+    EXPECT_EQ(row_holding(screen, "DONE."), 0);
   }
 }
 
@@ -304,68 +330,98 @@ TEST(PruneLog, ALogOnAnotherFileSystemStaysWhereItIs) {
 
   const std::string failure = prune_in(dir, screen, elsewhere / "LOG.KV");
 
-  EXPECT_EQ(failure, "Rename across disks| while renaming the log " + elsewhere / "LOG.KV" +
-                         " to LOG.BAK; the log is untouched; run in the log's own folder");
+  EXPECT_EQ(failure, "Rename across disks| while keeping the log " + elsewhere / "LOG.KV" +
+                         " as LOG.BAK; the log is untouched; run in the log's own folder");
   EXPECT_EQ(read_file(elsewhere / "LOG.KV"), log);
   EXPECT_TRUE(names_in(dir).empty());
 }
 
-// The old log went to LOG.BAK, so a file that takes the log's name during
-// the copy (the BBS starting a new log) is someone else's: kept as it is.
-TEST(PruneLog, ALogCreatedDuringTheCopyIsNeverReplaced) {
+// Lines the BBS adds while the month is removed go into the new log, in
+// order, none twice and none into the archive, whatever their month: at the
+// tenth and twentieth line of the copy the BBS adds a line by name.
+TEST(PruneLog, LinesTheBBSAddsDuringTheRemovalGoIntoTheNewLog) {
+  // Thirty lines of June, so that the BBS adds its lines during the copy.
+  std::string june, june_lf;
+  for (int i = 0; i < 30; ++i) june += "880601 1200 june " + std::to_string(i) + "\r\n";
+  for (int i = 0; i < 30; ++i) june_lf += "880601 1200 june " + std::to_string(i) + "\n";
+  struct Case {
+    const char* what;
+    std::string log;
+    std::optional<std::uint64_t> month_lines;
+    std::vector<std::string> added;
+    std::string archive;
+    std::string new_log;
+  };
+  const Case cases[] = {
+      {"into July", june + "880701 0000 july\r\n", 30,
+       {"880701 0100 one\r\n", "880701 0101 two\r\n"}, june,
+       "880701 0000 july\r\n880701 0100 one\r\n880701 0101 two\r\n"},
+      // June and August of a past year: the report read June to its end,
+      // and what comes after it is not the month's, whatever its date.
+      {"after a month without its following month", june, 30,
+       {"881215 0100 one\r\n", "880601 0101 two\r\n"}, june,
+       "881215 0100 one\r\n880601 0101 two\r\n"},
+      // A line the BBS was still writing when the removal began is
+      // copied whole, once it is whole.
+      {"a line cut short at the start", june + "880701 0000 jul", 30, {"y\r\n", "880701 0101 two\r\n"},
+       june, "880701 0000 july\r\n880701 0101 two\r\n"},
+      {"a line cut short after its CR", june + "880701 0000 july\r", 30,
+       {"\n", "880701 0101 two\r\n"}, june, "880701 0000 july\r\n880701 0101 two\r\n"},
+      {"a log of LF line ends", june_lf + "880701 0000 jul", 30, {"y\n", "880701 0101 two\n"},
+       june_lf, "880701 0000 july\n880701 0101 two\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    std::string log = c.log;
+    write_file(dir / "LOG.KV", log);
+    platform::Screen screen;
+    std::size_t calls = 0;
+    PruneContext context;
+    context.directory = dir.path();
+    context.month_lines = c.month_lines;
+    context.progress = [&] {
+      if (calls < c.added.size()) {
+        std::ofstream out(dir / "LOG.KV", std::ios::binary | std::ios::app);
+        out << c.added[calls];
+      }
+      ++calls;
+    };
+    prune_log(screen, "LOG.KV", context);
+
+    EXPECT_EQ(read_file(dir / "LOG.806"), c.archive);
+    EXPECT_EQ(read_file(dir / "LOG.KV"), c.new_log);
+    EXPECT_EQ(read_file(dir / "LOG.BAK"), log + c.added[0] + c.added[1]);
+  }
+}
+
+// The new log is the BBS's to write: it gets the old log's permissions.
+TEST(PruneLog, TheNewLogKeepsTheLogsPermissions) {
   TempDir dir;
-  std::string log;
-  for (int i = 0; i < 30; ++i) log += "880601 1200 a line of the report month\r\n";
-  log += "880701 0000 b\r\n";
-  write_file(dir / "LOG.KV", log);
+  write_file(dir / "LOG.KV", "880601 0001 a\r\n880701 0000 b\r\n");
+  ASSERT_EQ(::chmod((dir / "LOG.KV").c_str(), 0604), 0);
+  const mode_t mask = ::umask(022);
   platform::Screen screen;
-  bool created = false;
-
-  const std::string failure = prune_in(dir, screen, "LOG.KV", [&] {
-    if (created) return;
-    write_file(dir / "LOG.KV", "880701 0001 the BBS's own new log\r\n");
-    created = true;
-  });
-
-  ASSERT_TRUE(created);
-  EXPECT_EQ(failure,
-            "File already exists| while writing the new log LOG.KV; the whole old log is safe in "
-            "LOG.BAK");
-  EXPECT_EQ(read_file(dir / "LOG.KV"), "880701 0001 the BBS's own new log\r\n");
-  EXPECT_EQ(read_file(dir / "LOG.BAK"), log);
-  EXPECT_EQ(row_holding(screen, "DONE."), 0);
+  const std::string failure = prune_in(dir, screen, "LOG.KV");
+  ::umask(mask);
+  ASSERT_EQ(failure, "");
+  struct stat info {};
+  ASSERT_EQ(::stat((dir / "LOG.KV").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0604u);
 }
 
 // A signal during the copy undoes the removal: what the run made goes, and
-// the old log comes back under its name unless another file took it.
+// the log, which never lost its name, is as it was.
 TEST(PruneLog, ASignalDuringTheCopyUndoesTheRemoval) {
   struct Case {
     const char* what;
     int sig;
     int june_lines;  // June ends before the signal: the new log was begun
-    bool name_taken;
-    std::string failure;
-    std::vector<std::string> names;
   };
   const Case cases[] = {
-      {"Ctrl-C while writing the archive",
-       SIGINT,
-       30,
-       false,
-       "Removal interrupted|: undone, LOG.KV is back as it was",
-       {"LOG.KV"}},
-      {"SIGTERM while writing the new log",
-       SIGTERM,
-       5,
-       false,
-       "Removal interrupted|: undone, LOG.KV is back as it was",
-       {"LOG.KV"}},
-      {"a hang-up after a new log took the name",
-       SIGHUP,
-       30,
-       true,
-       "Removal interrupted|: LOG.KV was taken meanwhile; the whole old log is safe in LOG.BAK",
-       {"LOG.BAK", "LOG.KV"}},
+      {"Ctrl-C while writing the archive", SIGINT, 30},
+      {"SIGTERM while writing the new log", SIGTERM, 5},
+      {"a hang-up", SIGHUP, 30},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -378,45 +434,13 @@ TEST(PruneLog, ASignalDuringTheCopyUndoesTheRemoval) {
     int calls = 0;
 
     const std::string failure = prune_in(dir, screen, "LOG.KV", [&] {
-      if (++calls > 1) return;
-      if (c.name_taken) write_file(dir / "LOG.KV", "someone else's\r\n");
-      ::raise(c.sig);
+      if (++calls == 1) ::raise(c.sig);
     });
 
-    EXPECT_EQ(failure, c.failure);
+    EXPECT_EQ(failure, "Removal interrupted|: undone, LOG.KV is back as it was");
     EXPECT_EQ(calls, 1) << "the copy went on after the signal";
-    EXPECT_EQ(names_in(dir), c.names);
-    EXPECT_EQ(read_file(dir / "LOG.KV"), c.name_taken ? "someone else's\r\n" : log);
-    if (c.name_taken) {
-      EXPECT_EQ(read_file(dir / "LOG.BAK"), log);
-    }
-    EXPECT_EQ(row_holding(screen, "DONE."), 0);
-  }
-}
-
-// The archive is often the only copy of its month, and its name comes back
-// every ten years: a file under it, or a link, is never written through.
-TEST(PruneLog, AnExistingArchiveIsNeverReplaced) {
-  const std::string log = "880601 0001 a\r\n880701 0000 b\r\n";
-  for (const bool link : {false, true}) {
-    SCOPED_TRACE(link ? "link to a file" : "file");
-    TempDir dir;
-    write_file(dir / "LOG.KV", log);
-    write_file(dir / "old", "780601 0000 ten years ago\r\n");
-    if (link) {
-      std::filesystem::create_symlink("old", dir / "LOG.806");
-    } else {
-      std::filesystem::copy_file(dir / "old", dir / "LOG.806");
-    }
-    platform::Screen screen;
-
-    const std::string failure = prune_in(dir, screen, "LOG.KV");
-
-    EXPECT_EQ(failure,
-              "File already exists| while writing the archive LOG.806; the whole old log is safe "
-              "in LOG.BAK");
-    EXPECT_EQ(read_file(dir / "LOG.806"), "780601 0000 ten years ago\r\n");
-    EXPECT_EQ(read_file(dir / "LOG.BAK"), log);
+    EXPECT_EQ(names_in(dir), std::vector<std::string>{"LOG.KV"});
+    EXPECT_EQ(read_file(dir / "LOG.KV"), log);
     EXPECT_EQ(row_holding(screen, "DONE."), 0);
   }
 }
@@ -438,39 +462,39 @@ class SmallFileSystem {
   bool mounted_ = false;
 };
 
-TEST(PruneLog, AFullDiskWhileWritingTheArchiveLeavesTheWholeLogInTheBackup) {
-  TempDir dir;
-  SmallFileSystem small(dir.path().string(), "64k");
-  if (!small.mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
-  std::string log;
-  while (log.size() < 40 * 1024) log += "880601 1200 a line of the report month\r\n";
-  log += "880701 0000 b\r\n";
-  write_file(dir / "LOG.KV", log);
-  platform::Screen screen;
+// Out of room for the archive or for the new log: the removal is undone,
+// and the log, which never lost its name, is as it was.
+TEST(PruneLog, AFullDiskUndoesTheRemoval) {
+  std::string june = "880601 0001 a\r\n", july = "880701 0000 b\r\n";
+  while (june.size() < 40 * 1024) june += "880601 1200 a line of the report month\r\n";
+  std::string long_july = "880601 0001 a\r\n";
+  while (long_july.size() < 40 * 1024) long_july += "880701 1200 a line of the following month\r\n";
+  struct Case {
+    const char* what;
+    std::string log;
+    std::string failure;
+  };
+  const Case cases[] = {
+      {"the archive", june + july,
+       "Disk full| while writing the archive LOG.806; undone, the log LOG.KV is untouched; make "
+       "room and run again"},
+      {"the new log", long_july,
+       "Disk full| while writing the new log LOG.KV; undone, the log LOG.KV is untouched; make "
+       "room and run again"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    SmallFileSystem small(dir.path().string(), "64k");
+    if (!small.mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
+    write_file(dir / "LOG.KV", c.log);
+    platform::Screen screen;
 
-  const std::string failure = prune_in(dir, screen, "LOG.KV");
-
-  EXPECT_EQ(failure,
-            "Disk full| while writing the archive LOG.806; the whole old log is safe in LOG.BAK");
-  EXPECT_EQ(read_file(dir / "LOG.BAK"), log);
-  EXPECT_EQ(row_holding(screen, "DONE."), 0);
-}
-
-TEST(PruneLog, AFullDiskWhileWritingTheNewLogLeavesTheWholeLogInTheBackup) {
-  TempDir dir;
-  SmallFileSystem small(dir.path().string(), "64k");
-  if (!small.mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
-  std::string log = "880601 0001 a\r\n";
-  while (log.size() < 40 * 1024) log += "880701 1200 a line of the following month\r\n";
-  write_file(dir / "LOG.KV", log);
-  platform::Screen screen;
-
-  const std::string failure = prune_in(dir, screen, "LOG.KV");
-
-  EXPECT_EQ(failure,
-            "Disk full| while writing the new log LOG.KV; the whole old log is safe in LOG.BAK");
-  EXPECT_EQ(read_file(dir / "LOG.BAK"), log);
-  EXPECT_EQ(read_file(dir / "LOG.806"), "880601 0001 a\r\n");
+    EXPECT_EQ(prune_in(dir, screen, "LOG.KV"), c.failure);
+    EXPECT_EQ(names_in(dir), std::vector<std::string>{"LOG.KV"});
+    EXPECT_EQ(read_file(dir / "LOG.KV"), c.log);
+    EXPECT_EQ(row_holding(screen, "DONE."), 0);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,37 @@
+#pragma once
+// The names one removal works with, all from the log's name and the
+// archive's: the backup, the archive and the journal in the run's folder,
+// the new log beside the log, and the names each file is written under
+// until it is complete and on the disk.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace traffic {
+
+inline constexpr std::string_view backup_name = "LOG.BAK";
+// Says a removal is under way; see removal_journal.h.
+inline constexpr std::string_view journal_name = "REMOVAL.JNL";
+// Added to a file's name while it is written.
+inline constexpr std::string_view unfinished_suffix = ".tmp";
+
+struct RemovalFiles {
+  // `folder` is the run's; a relative `log_name` is relative to it.
+  RemovalFiles(const std::filesystem::path& folder, std::string_view log_name,
+               std::string_view archive_name);
+
+  std::string log_name;    // as the settings spell it
+  std::string archive_name;  // "LOG.806"
+  std::filesystem::path folder;
+  std::filesystem::path log;
+  std::filesystem::path log_folder;
+  std::filesystem::path backup;
+  std::filesystem::path archive;
+  std::filesystem::path archive_unfinished;
+  std::filesystem::path new_log_unfinished;
+  std::filesystem::path journal;
+  std::filesystem::path journal_unfinished;
+};
+
+}  // namespace traffic
