@@ -13,7 +13,7 @@ std::optional<FileLease> FileLease::take(int fd, Kind kind, std::chrono::millise
   const int type = kind == Kind::read ? F_RDLCK : F_WRLCK;
   const auto give_up = std::chrono::steady_clock::now() + patience;
   for (;;) {
-    if (::fcntl(fd, F_SETLEASE, type) == 0) return FileLease(fd);
+    if (::fcntl(fd, F_SETLEASE, type) == 0) return FileLease(fd, type);
     // Anything but "open elsewhere just now" will not change by waiting.
     if (errno != EAGAIN && errno != EINTR) return std::nullopt;
     if (std::chrono::steady_clock::now() >= give_up) return std::nullopt;
@@ -22,14 +22,21 @@ std::optional<FileLease> FileLease::take(int fd, Kind kind, std::chrono::millise
   }
 }
 
-FileLease::FileLease(FileLease&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+FileLease::FileLease(FileLease&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), type_(other.type_) {}
 
 FileLease& FileLease::operator=(FileLease&& other) noexcept {
   if (this != &other) {
     release();
     fd_ = std::exchange(other.fd_, -1);
+    type_ = other.type_;
   }
   return *this;
+}
+
+bool FileLease::waited_for() const {
+  // While a break is under way the lease reads as what it is broken to.
+  return fd_ >= 0 && ::fcntl(fd_, F_GETLEASE) != type_;
 }
 
 void FileLease::release() {

@@ -25,14 +25,17 @@ class FileLease {
   FileLease(const FileLease&) = delete;
   ~FileLease() { release(); }
 
+  // Another process waits in open() for this lease.
+  bool waited_for() const;
   // Lets waiting openers go on; a second call does nothing. The kernel
   // breaks a lease itself when someone has waited for it longer than
   // /proc/sys/fs/lease-break-time (45 s by default): hold one for moments.
   void release();
 
  private:
-  explicit FileLease(int fd) : fd_(fd) {}
+  FileLease(int fd, int type) : fd_(fd), type_(type) {}
   int fd_ = -1;
+  int type_ = 0;
 };
 
 // While it lives the signal is ignored. The kernel tells a lease holder by

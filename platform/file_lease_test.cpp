@@ -65,6 +65,7 @@ TEST(FileLease, HoldsOpenersBackUntilLetGo) {
     ASSERT_EQ(::pipe(waits), 0);
     const pid_t child = opener(dir / "LOG.KV", c.opener_flags, waits[1]);
     std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(lease->waited_for(), c.held_back);
     lease->release();
     int waited = -2;
     ASSERT_EQ(::read(waits[0], &waited, sizeof waited), static_cast<ssize_t>(sizeof waited));
