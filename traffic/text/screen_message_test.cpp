@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace traffic {
 namespace {
@@ -16,6 +17,33 @@ TEST(ScreenMessage, StartsOnAFreshLineInItsColourAndEndsTheLine) {
   EXPECT_EQ(screen.at(2, 32).colour, 12);
   EXPECT_EQ(screen.row(), 3);
   EXPECT_EQ(screen.col(), 1);
+}
+
+TEST(ScreenMessage, AParagraphBreaksBetweenWords) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> rows;
+  };
+  const std::string word70(70, 'w'), word75(75, 'v'), word90(90, 'x');
+  const Case cases[] = {
+      {"short", {"short"}},
+      {word70 + " tenletters", {word70, "tenletters"}},
+      {word70 + " eight-ch", {word70 + " eight-ch"}},
+      {word90 + " end", {word90.substr(0, 79), word90.substr(79) + " end"}},
+      {"a  " + word75 + "   b", {"a  " + word75, "b"}},
+  };
+  for (const Case& c : cases) {
+    platform::Screen screen;
+    screen.write("RESULTS");
+    screen_paragraph(screen, 14, c.text);
+    for (std::size_t i = 0; i < c.rows.size(); ++i) {
+      const std::string row = screen.row_text(static_cast<int>(i) + 2);
+      EXPECT_EQ(row.substr(0, row.find_last_not_of(' ') + 1), c.rows[i]) << c.text;
+      EXPECT_EQ(screen.at(static_cast<int>(i) + 2, 1).colour, 14);
+    }
+    EXPECT_EQ(screen.row(), static_cast<int>(c.rows.size()) + 2) << c.text;
+    EXPECT_EQ(screen.col(), 1);
+  }
 }
 
 TEST(ScreenMessage, ShowDoneWritesItsLineInLightGreen) {
