@@ -37,8 +37,8 @@ std::size_t FileReader::read(char* buffer, std::size_t size) {
 }
 
 std::size_t FileReader::read_at(char* buffer, std::size_t size, std::uint64_t offset) const {
-  const ssize_t got = retry_on_eintr(
-      [&] { return ::pread(fd_.get(), buffer, size, static_cast<off_t>(offset)); });
+  const ssize_t got =
+      retry_on_eintr([&] { return ::pread(fd_.get(), buffer, size, static_cast<off_t>(offset)); });
   if (got < 0) throw FileError(errno, FileOp::read, path_);
   return static_cast<std::size_t>(got);
 }
@@ -51,8 +51,8 @@ std::uint64_t FileReader::size() const {
 
 std::size_t FileSlice::read(char* buffer, std::size_t size) {
   if (at_ >= to_) return 0;
-  const std::size_t got =
-      file_.read_at(buffer, static_cast<std::size_t>(std::min<std::uint64_t>(size, to_ - at_)), at_);
+  const std::size_t got = file_.read_at(
+      buffer, static_cast<std::size_t>(std::min<std::uint64_t>(size, to_ - at_)), at_);
   at_ += got;
   return got;
 }

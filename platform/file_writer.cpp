@@ -22,15 +22,15 @@ FileOp open_op(FileWriter::Mode mode) {
 }
 
 // A fresh name in the folder of `path`, claimed with O_EXCL.
-UniqueFd create_beside(Disk& disk, const std::filesystem::path& path,
-                       std::filesystem::path& temp) {
+UniqueFd create_beside(Disk& disk, const std::filesystem::path& path, std::filesystem::path& temp) {
   std::random_device random;
   for (int attempt = 0;; ++attempt) {
     char suffix[24];
     std::snprintf(suffix, sizeof suffix, ".new-%08x", static_cast<unsigned>(random()));
     temp = path;
     temp += suffix;
-    const int fd = disk.open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    const int fd =
+        disk.open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd >= 0) return UniqueFd(fd);
     if (errno != EEXIST || attempt == 16) {
       const int error_number = errno;

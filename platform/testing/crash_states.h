@@ -32,15 +32,15 @@ namespace platform::testing {
 
 struct DiskOp {
   enum class Kind {
-    create,   // a name for a new file (the file exists from then on)
-    write,    // bytes into a file at an offset
-    sync,     // a file's bytes made durable
-    rename,   // `path` to `to`, replacing
+    create,  // a name for a new file (the file exists from then on)
+    write,   // bytes into a file at an offset
+    sync,    // a file's bytes made durable
+    rename,  // `path` to `to`, replacing
     rename_no_replace,
-    link,     // `to` as a second name of `path`'s file
+    link,  // `to` as a second name of `path`'s file
     unlink,
     sync_folder,  // the names in folder `path` made durable
-    outside,  // another program added bytes to a file: durable at once
+    outside,      // another program added bytes to a file: durable at once
   };
   Kind kind;
   std::string path;  // relative to the recorded folder
@@ -87,7 +87,11 @@ class RecordingDisk final : public Disk {
     const ssize_t n = system_disk().write(fd, data, size);
     if (n > 0) {
       Open& o = open_.at(fd);
-      ops_.push_back({DiskOp::Kind::write, {}, {}, o.file, o.offset,
+      ops_.push_back({DiskOp::Kind::write,
+                      {},
+                      {},
+                      o.file,
+                      o.offset,
                       std::string(static_cast<const char*>(data), static_cast<std::size_t>(n))});
       o.offset += static_cast<std::uint64_t>(n);
     }
@@ -124,12 +128,16 @@ class RecordingDisk final : public Disk {
     if (fd < 0) throw std::runtime_error("cannot append to " + path.string());
     struct stat info {};
     ::fstat(fd, &info);
-    const bool written = ::write(fd, bytes.data(), bytes.size()) ==
-                         static_cast<ssize_t>(bytes.size());
+    const bool written =
+        ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
     ::close(fd);
     if (!written) throw std::runtime_error("cannot append to " + path.string());
-    ops_.push_back({DiskOp::Kind::outside, name, {}, number_of(info),
-                    static_cast<std::uint64_t>(info.st_size), bytes});
+    ops_.push_back({DiskOp::Kind::outside,
+                    name,
+                    {},
+                    number_of(info),
+                    static_cast<std::uint64_t>(info.st_size),
+                    bytes});
   }
 
   const FolderModel& start() const { return start_; }
@@ -281,8 +289,8 @@ inline std::vector<CrashState> crash_states(const FolderModel& start,
     }
     for (std::size_t j = 0; j + 1 < k; ++j) {
       if (!ops[j].changes_state() || durable(ops, j, k)) continue;
-      add("after " + std::to_string(k) + " operations without operation " + std::to_string(j),
-          k, j, SIZE_MAX);
+      add("after " + std::to_string(k) + " operations without operation " + std::to_string(j), k, j,
+          SIZE_MAX);
     }
   }
   return states;

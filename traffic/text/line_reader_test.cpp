@@ -276,7 +276,9 @@ TEST(LineReader, ContinuingAfterAnyLineEndGivesTheWholeFilesLines) {
 
 TEST(LineReader, TellsWhetherACtrlZEndedIt) {
   for (const auto& [bytes, ctrl_z] : {std::pair<std::string, bool>{"a\r\nb\r\n", false},
-                                      {"a\r\n\x1a" "b\r\n", true},
+                                      {"a\r\n\x1a"
+                                       "b\r\n",
+                                       true},
                                       {"a\x1a", true},
                                       {"", false}}) {
     LineReader reader(bytes);
