@@ -49,7 +49,7 @@ RunEnd run_traffic(Run& run) {
   // A removal cut short is ended before anything else.
   const Recovery recovery = recover_removal(platform::system_disk(), ".");
   if (recovery.outcome != RecoveryOutcome::none) {
-    screen_message(screen, 11, 1, recovery.message);
+    screen_paragraph(screen, 11, recovery.message);
     run.notes.push_back(recovery.message);
     // That month was reported when its removal began.
     if (recovery.outcome == RecoveryOutcome::finished) {
@@ -105,9 +105,9 @@ RunEnd run_traffic(Run& run) {
   // Without a line of the next month, a month that is still running would
   // lose the lines the BBS writes this very day: it stays.
   if (!pass_end.following_month && report_month_is_current(run)) {
-    screen_message(screen, 11, 1,
-                   "The month is still running: it stays in " + run.settings.log_file_name +
-                       " until it is over.");
+    screen_paragraph(screen, 11,
+                     "The month is still running: it stays in " + run.settings.log_file_name +
+                         " until it is over.");
     show_done(screen);
     return RunEnd::month_running;
   }

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 #include <optional>
+#include <thread>
 
 #include "platform/file_error.h"
 #include "platform/file_lease.h"
@@ -84,11 +85,24 @@ std::uint64_t hand_over(platform::Disk& disk, const RemovalFiles& files,
   // held in open(): let go, it writes that line to the old log and closes
   // it. The lease comes back once no writer has the old log open, and the
   // line follows while the new log's lease still holds the BBS's next one.
-  if (old_lease) {
-    old_lease->release();
-    old_lease = Lease::take(old.descriptor(), Lease::Kind::read, plan.patience);
+  // One that was on its way into open() then comes to the lease a moment
+  // later: when the log grew during the removal, it is waited for a while,
+  // and let go the same way.
+  const bool written_to = end > plan.start_size;
+  const auto quiet_until = std::chrono::steady_clock::now() + std::chrono::milliseconds(20);
+  for (;;) {
+    if (old_lease) {
+      old_lease->release();
+      old_lease = Lease::take(old.descriptor(), Lease::Kind::read, plan.patience);
+    }
+    if (carry()) new_log.sync();
+    if (!old_lease) break;
+    while (written_to && !old_lease->waited_for() &&
+           std::chrono::steady_clock::now() < quiet_until) {
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    if (!old_lease->waited_for()) break;
   }
-  if (carry()) new_log.sync();
   return end;
 }
 
@@ -100,8 +114,8 @@ void take_owner_and_mode(const platform::FileWriter& new_log, const platform::Fi
   (void)::fchmod(new_log.descriptor(), info.st_mode & 07777);
 }
 
-std::vector<std::string> writer_warnings(const platform::FileReader& old,
-                                         std::uint64_t copied_end, std::string_view log_name) {
+std::vector<std::string> writer_warnings(const platform::FileReader& old, std::uint64_t copied_end,
+                                         std::string_view log_name) {
   const std::string remedy = "; restart the BBS, or have it open its log anew";
   std::vector<std::string> warnings;
   for (const platform::OpenWriter& writer : platform::open_writers(old.id())) {

@@ -22,8 +22,9 @@
 namespace traffic {
 
 struct HandoverPlan {
-  std::uint64_t from = 0;  // the old log is copied up to here
-  bool read_on = true;     // false after a Ctrl-Z: nothing after it is a line
+  std::uint64_t from = 0;        // the old log is copied up to here
+  std::uint64_t start_size = 0;  // its size when the removal began
+  bool read_on = true;           // false after a Ctrl-Z: nothing after it is a line
   bool lf_line_ends = false;
   // How long to wait for a BBS that has the log open just then.
   std::chrono::milliseconds patience{500};
@@ -44,7 +45,7 @@ void take_owner_and_mode(const platform::FileWriter& new_log, const platform::Fi
 // What the operator must hear once the log has changed hands: a BBS that
 // still writes to the old log, now LOG.BAK, or lines that reached it after
 // `copied_end`.
-std::vector<std::string> writer_warnings(const platform::FileReader& old,
-                                         std::uint64_t copied_end, std::string_view log_name);
+std::vector<std::string> writer_warnings(const platform::FileReader& old, std::uint64_t copied_end,
+                                         std::string_view log_name);
 
 }  // namespace traffic

@@ -9,8 +9,8 @@
 
 namespace traffic {
 
-MonthCopy::MonthCopy(platform::FileWriter& archive, platform::FileWriter& new_log,
-                     const Rule& rule, std::function<void(std::uint64_t)> on_tenth_line)
+MonthCopy::MonthCopy(platform::FileWriter& archive, platform::FileWriter& new_log, const Rule& rule,
+                     std::function<void(std::uint64_t)> on_tenth_line)
     : archive_(archive),
       new_log_(new_log),
       output_(&archive),

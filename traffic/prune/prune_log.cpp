@@ -65,8 +65,8 @@ auto before_changes(const std::string& where, Step&& step) -> decltype(step()) {
   } catch (const PruneFailure&) {
     throw;
   } catch (const platform::FileError& error) {
-    throw PruneFailure(file_message(error), where + "; the log is untouched" +
-                                                next_step(platform::fault_of(error)));
+    throw PruneFailure(file_message(error),
+                       where + "; the log is untouched" + next_step(platform::fault_of(error)));
   } catch (const ErrorStop& stop) {
     throw PruneFailure(stop.what(), where + "; the log is untouched");
   }
@@ -90,7 +90,8 @@ std::uint64_t whole_lines_end(const platform::FileReader& file, std::uint64_t si
       got += n;
     }
     bytes.resize(got);
-    for (std::size_t i = std::min<std::size_t>(got, static_cast<std::size_t>(end - start)); i-- > 0;) {
+    for (std::size_t i = std::min<std::size_t>(got, static_cast<std::size_t>(end - start));
+         i-- > 0;) {
       if (lf) {
         if (bytes[i] == '\n') return start + i + 1;
       } else if (bytes[i] == '\r' && i + 1 < got) {
@@ -230,8 +231,7 @@ PruneOutcome prune_log(platform::Screen& screen, std::string_view log_file_name,
                                                   "untouched; run again to finish or undo it");
   }
   struct stat folder_info {};
-  if (::stat(files.folder.c_str(), &folder_info) == 0 &&
-      folder_info.st_dev != old.id().device) {
+  if (::stat(files.folder.c_str(), &folder_info) == 0 && folder_info.st_dev != old.id().device) {
     throw PruneFailure("Rename across disks",
                        " while keeping the log " + log_name +
                            " as LOG.BAK; the log is untouched; run in the log's own folder");
@@ -271,11 +271,9 @@ PruneOutcome prune_log(platform::Screen& screen, std::string_view log_file_name,
   const auto failure = [&](const std::string& message, const std::string& where,
                            const std::string& step) {
     const std::string state = settle();
-    return PruneFailure(message, where +
-                                     (state.empty() ? "; undone, the log " + log_name +
-                                                          " is untouched"
-                                                    : state) +
-                                     step);
+    return PruneFailure(
+        message,
+        where + (state.empty() ? "; undone, the log " + log_name + " is untouched" : state) + step);
   };
 
   std::vector<std::string> warnings;
@@ -317,7 +315,8 @@ PruneOutcome prune_log(platform::Screen& screen, std::string_view log_file_name,
 
     const std::uint64_t copied_end = hand_over(
         disk, files, old, new_log_out, copy,
-        HandoverPlan{whole_end, read_on, lf_line_ends, context.writer_patience}, swapped);
+        HandoverPlan{whole_end, start_size, read_on, lf_line_ends, context.writer_patience},
+        swapped);
     new_log_out.close();
     finish_removal(disk, files);
     warnings = writer_warnings(old, copied_end, log_name);
@@ -335,7 +334,7 @@ PruneOutcome prune_log(platform::Screen& screen, std::string_view log_file_name,
   }
 
   for (const std::string& warning : warnings) {
-    screen_message(screen, colour_warning, 1, warning);
+    screen_paragraph(screen, colour_warning, warning);
   }
   show_done(screen);
   return {warnings};

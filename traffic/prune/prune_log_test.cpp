@@ -5,6 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +17,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/testing/program_run.h"
@@ -244,14 +250,32 @@ TEST(PruneLog, ANameTheRemovalNeedsThatIsTakenStopsItBeforeAnythingChanges) {
   };
   const std::string more = " away and run again";
   const Case cases[] = {
-      {"LOG.BAK", false, "File already exists|: LOG.BAK, needed by the removal; nothing written; move LOG.BAK" + more},
-      {nullptr, false, "File already exists|: LOG.BAK, needed by the removal; nothing written; move LOG.BAK" + more, "LOG.BAK"},
-      {"LOG.806", false, "File already exists|: LOG.806, needed by the removal; nothing written; move LOG.806" + more},
-      {"LOG.806", true, "File already exists|: LOG.806, needed by the removal; nothing written; move LOG.806" + more},
-      {"LOG.806.tmp", false, "File already exists|: LOG.806.tmp, needed by the removal; nothing written; move LOG.806.tmp" + more},
-      {"LOG.KV.tmp", false, "File already exists|: LOG.KV.tmp, needed by the removal; nothing written; move LOG.KV.tmp" + more},
-      {"REMOVAL.JNL.tmp", false, "File already exists|: REMOVAL.JNL.tmp, needed by the removal; nothing written; move REMOVAL.JNL.tmp" + more},
-      {"REMOVAL.JNL", false, "File already exists|: REMOVAL.JNL, the journal of another removal; the log is untouched; run again to finish or undo it"},
+      {"LOG.BAK", false,
+       "File already exists|: LOG.BAK, needed by the removal; nothing written; move LOG.BAK" +
+           more},
+      {nullptr, false,
+       "File already exists|: LOG.BAK, needed by the removal; nothing written; move LOG.BAK" + more,
+       "LOG.BAK"},
+      {"LOG.806", false,
+       "File already exists|: LOG.806, needed by the removal; nothing written; move LOG.806" +
+           more},
+      {"LOG.806", true,
+       "File already exists|: LOG.806, needed by the removal; nothing written; move LOG.806" +
+           more},
+      {"LOG.806.tmp", false,
+       "File already exists|: LOG.806.tmp, needed by the removal; nothing written; move "
+       "LOG.806.tmp" +
+           more},
+      {"LOG.KV.tmp", false,
+       "File already exists|: LOG.KV.tmp, needed by the removal; nothing written; move LOG.KV.tmp" +
+           more},
+      {"REMOVAL.JNL.tmp", false,
+       "File already exists|: REMOVAL.JNL.tmp, needed by the removal; nothing written; move "
+       "REMOVAL.JNL.tmp" +
+           more},
+      {"REMOVAL.JNL", false,
+       "File already exists|: REMOVAL.JNL, the journal of another removal; the log is untouched; "
+       "run again to finish or undo it"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.taken ? c.taken : c.log_name) + (c.link ? " (link)" : ""));
@@ -353,22 +377,40 @@ TEST(PruneLog, LinesTheBBSAddsDuringTheRemovalGoIntoTheNewLog) {
     std::string new_log;
   };
   const Case cases[] = {
-      {"into July", june + "880701 0000 july\r\n", 30,
-       {"880701 0100 one\r\n", "880701 0101 two\r\n"}, june,
+      {"into July",
+       june + "880701 0000 july\r\n",
+       30,
+       {"880701 0100 one\r\n", "880701 0101 two\r\n"},
+       june,
        "880701 0000 july\r\n880701 0100 one\r\n880701 0101 two\r\n"},
       // June and August of a past year: the report read June to its end,
       // and what comes after it is not the month's, whatever its date.
-      {"after a month without its following month", june, 30,
-       {"881215 0100 one\r\n", "880601 0101 two\r\n"}, june,
+      {"after a month without its following month",
+       june,
+       30,
+       {"881215 0100 one\r\n", "880601 0101 two\r\n"},
+       june,
        "881215 0100 one\r\n880601 0101 two\r\n"},
       // A line the BBS was still writing when the removal began is
       // copied whole, once it is whole.
-      {"a line cut short at the start", june + "880701 0000 jul", 30, {"y\r\n", "880701 0101 two\r\n"},
-       june, "880701 0000 july\r\n880701 0101 two\r\n"},
-      {"a line cut short after its CR", june + "880701 0000 july\r", 30,
-       {"\n", "880701 0101 two\r\n"}, june, "880701 0000 july\r\n880701 0101 two\r\n"},
-      {"a log of LF line ends", june_lf + "880701 0000 jul", 30, {"y\n", "880701 0101 two\n"},
-       june_lf, "880701 0000 july\n880701 0101 two\n"},
+      {"a line cut short at the start",
+       june + "880701 0000 jul",
+       30,
+       {"y\r\n", "880701 0101 two\r\n"},
+       june,
+       "880701 0000 july\r\n880701 0101 two\r\n"},
+      {"a line cut short after its CR",
+       june + "880701 0000 july\r",
+       30,
+       {"\n", "880701 0101 two\r\n"},
+       june,
+       "880701 0000 july\r\n880701 0101 two\r\n"},
+      {"a log of LF line ends",
+       june_lf + "880701 0000 jul",
+       30,
+       {"y\n", "880701 0101 two\n"},
+       june_lf,
+       "880701 0000 july\n880701 0101 two\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -392,6 +434,45 @@ TEST(PruneLog, LinesTheBBSAddsDuringTheRemovalGoIntoTheNewLog) {
     EXPECT_EQ(read_file(dir / "LOG.806"), c.archive);
     EXPECT_EQ(read_file(dir / "LOG.KV"), c.new_log);
     EXPECT_EQ(read_file(dir / "LOG.BAK"), log + c.added[0] + c.added[1]);
+  }
+}
+
+// A BBS that opens the log by name for each line, writing as fast as it
+// can before, during and after the removal: every line it writes is in the
+// new log once, in order, whichever file it went to first.
+TEST(PruneLog, ABBSWritingByNameAllTheTimeLosesNoLine) {
+  std::string log;
+  for (int i = 0; i < 20000; ++i) log += "880601 1200 june " + std::to_string(i) + "\r\n";
+  log += "880701 0000 july\r\n";
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    TempDir dir;
+    write_file(dir / "LOG.KV", log);
+    std::atomic<bool> stop{false};
+    int written = 0;
+    std::thread board([&] {
+      const std::string path = dir / "LOG.KV";
+      while (!stop) {
+        const std::string line = "880701 0100 line " + std::to_string(written + 1) + "\r\n";
+        const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0) continue;
+        if (::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size())) ++written;
+        ::close(fd);
+      }
+    });
+    platform::Screen screen;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    const std::string failure = prune_in(dir, screen, "LOG.KV");
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    stop = true;
+    board.join();
+    ASSERT_EQ(failure, "");
+
+    std::string expected = "880701 0000 july\r\n";
+    for (int i = 1; i <= written; ++i) expected += "880701 0100 line " + std::to_string(i) + "\r\n";
+    const std::string kept = read_file(dir / "LOG.KV");
+    EXPECT_TRUE(kept == expected) << written << " lines written; LOG.KV holds "
+                                  << std::count(kept.begin(), kept.end(), '\n') - 1;
   }
 }
 

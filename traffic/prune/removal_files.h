@@ -21,7 +21,7 @@ struct RemovalFiles {
   RemovalFiles(const std::filesystem::path& folder, std::string_view log_name,
                std::string_view archive_name);
 
-  std::string log_name;    // as the settings spell it
+  std::string log_name;      // as the settings spell it
   std::string archive_name;  // "LOG.806"
   std::filesystem::path folder;
   std::filesystem::path log;

@@ -10,8 +10,8 @@ namespace traffic {
 namespace {
 
 TEST(RemovalJournal, NamesComeBackAsWritten) {
-  const char* const names[] = {"LOG.KV", "bbs/LOG.KV", "/var/bbs/log file.txt", "a%b",
-                               "line\nend\r", "100%25", "\x7f\x01"};
+  const char* const names[] = {
+      "LOG.KV", "bbs/LOG.KV", "/var/bbs/log file.txt", "a%b", "line\nend\r", "100%25", "\x7f\x01"};
   for (const char* name : names) {
     for (const bool swapping : {false, true}) {
       const JournalEntry entry{name, "LOG.806", swapping};

@@ -23,14 +23,13 @@ Recovery recover_removal(platform::Disk& disk, const std::filesystem::path& fold
   const std::string kept = "; " + std::string(journal_name) + " and the files are kept as they are";
   if (!log) {
     throw PruneFailure("File not found", ": the log " + files.log_name +
-                                             ", which an interrupted removal left in place" +
-                                             kept + "; LOG.BAK holds the whole old log");
+                                             ", which an interrupted removal left in place" + kept +
+                                             "; LOG.BAK holds the whole old log");
   }
   // The new log had the log's name only after the journal said so, and
   // the old log then has it no more.
   if (entry->swapping && !backup) {
-    throw PruneFailure("File not found", ": LOG.BAK, the old log of an interrupted removal" +
-                                             kept);
+    throw PruneFailure("File not found", ": LOG.BAK, the old log of an interrupted removal" + kept);
   }
   if (entry->swapping && *backup != *log) {
     finish_removal(disk, files);
