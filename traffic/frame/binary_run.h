@@ -37,6 +37,18 @@ inline std::string unwrapped(std::string text) {
   return text;
 }
 
+// The transcript as words: rows joined by a blank, runs of blanks as one,
+// for messages broken into rows between words.
+inline std::string words_of(const std::string& text) {
+  std::string words;
+  for (const char c : text) {
+    const char w = c == '\n' ? ' ' : c;
+    if (w == ' ' && (words.empty() || words.back() == ' ')) continue;
+    words += w;
+  }
+  return words;
+}
+
 // Every name in the folder with its bytes; a folder, or a link to nowhere,
 // by what it is.
 inline std::map<std::string, std::string> folder_state(const TestDir& dir) {
