@@ -327,8 +327,14 @@ PruneOutcome prune_log(platform::Screen& screen, std::string_view log_file_name,
   } catch (const PruneFailure& f) {
     throw failure(f.what(), f.location_note, "");
   } catch (const platform::FileError& error) {
-    throw failure(file_message(error), where_of(error, files),
-                  next_step(platform::fault_of(error)));
+    std::string step = next_step(platform::fault_of(error));
+    // The kernel lets only those who may write a file give it a second
+    // name, and FAT gives none.
+    if (error.path == files.backup &&
+        (error.error_number == EPERM || error.error_number == EOPNOTSUPP)) {
+      step = "; run traffic as the log's owner, on a file system with hard links";
+    }
+    throw failure(file_message(error), where_of(error, files), step);
   } catch (const ErrorStop& stop) {
     throw failure(stop.what(), " while removing the month from the log " + log_name, "");
   }
