@@ -1,10 +1,8 @@
 // The month's lines to the archive, the rest to the new log.
 #include "traffic/prune/month_copy.h"
 
-#include <cstring>
 #include <limits>
 
-#include "traffic/log/log_line.h"
 #include "traffic/text/line_reader.h"
 
 namespace traffic {
@@ -16,7 +14,7 @@ MonthCopy::MonthCopy(platform::FileWriter& archive, platform::FileWriter& new_lo
       output_(&archive),
       next_month_(month_after(rule.month)),
       month_lines_(rule.month_lines.value_or(std::numeric_limits<std::uint64_t>::max())),
-      line_end_(rule.lf_line_ends ? "\n" : "\r\n"),
+      lf_line_ends_(rule.lf_line_ends),
       on_tenth_line_(std::move(on_tenth_line)) {}
 
 void MonthCopy::flush_run() {
@@ -33,26 +31,9 @@ void MonthCopy::end_archive() {
   archiving_ = false;
 }
 
-void MonthCopy::line(std::string_view text, bool in_place) {
-  ++lines_;
-  if (lines_ == next_count_) {
-    next_count_ += 10;
-    if (on_tenth_line_) on_tenth_line_(lines_);
-  }
-  // The first line always belongs to the month.
-  if (archiving_ && lines_ > 1 && (lines_ > month_lines_ || starts_month(text, next_month_))) {
-    end_archive();
-  }
-  if (in_place && std::memcmp(text.data() + text.size(), line_end_.data(), line_end_.size()) == 0) {
-    if (text.data() != run_end_) {
-      flush_run();
-      run_start_ = text.data();
-    }
-    run_end_ = text.data() + text.size() + line_end_.size();
-    return;
-  }
-  flush_run();
-  output_->write_line(text);
+void MonthCopy::tenth_line() {
+  next_count_ += 10;
+  if (on_tenth_line_) on_tenth_line_(lines_);
 }
 
 void copy_lines(LineReader& reader, MonthCopy& copy) {

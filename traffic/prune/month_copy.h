@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/file_writer.h"
+#include "traffic/log/log_line.h"
 
 namespace traffic {
 
@@ -31,7 +32,26 @@ class MonthCopy {
 
   // The next line. `in_place`: it lies where the file's bytes were read,
   // with what followed it there right after it, until flush_run.
-  void line(std::string_view text, bool in_place);
+  void line(std::string_view text, bool in_place) {
+    ++lines_;
+    if (lines_ == next_count_) [[unlikely]]
+      tenth_line();
+    // The first line always belongs to the month.
+    if (archiving_ && lines_ > 1 && (lines_ > month_lines_ || starts_month(text, next_month_)))
+        [[unlikely]]
+      end_archive();
+    const char* const end = text.data() + text.size();
+    if (in_place && (lf_line_ends_ ? end[0] == '\n' : end[0] == '\r' && end[1] == '\n')) {
+      if (text.data() != run_end_) {
+        flush_run();
+        run_start_ = text.data();
+      }
+      run_end_ = end + (lf_line_ends_ ? 1 : 2);
+      return;
+    }
+    flush_run();
+    output_->write_line(text);
+  }
   // The lines given in place may go away after this.
   void flush_run();
   // No more lines go to the archive, which is synced and closed.
@@ -44,9 +64,11 @@ class MonthCopy {
   platform::FileWriter& archive_;
   platform::FileWriter& new_log_;
   platform::FileWriter* output_;
+  void tenth_line();
+
   float next_month_;
   std::uint64_t month_lines_;
-  std::string_view line_end_;
+  bool lf_line_ends_;
   std::function<void(std::uint64_t)> on_tenth_line_;
   bool archiving_ = true;
   std::uint64_t lines_ = 0;
