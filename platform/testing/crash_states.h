@@ -229,8 +229,9 @@ inline void apply(FolderModel& model, const DiskOp& op, std::size_t write_bytes 
     case DiskOp::Kind::outside: {
       std::string& bytes = model.content[op.file];
       const std::string part = op.bytes.substr(0, std::min(write_bytes, op.bytes.size()));
-      if (bytes.size() < op.offset + part.size()) bytes.resize(op.offset + part.size(), '\0');
-      bytes.replace(op.offset, part.size(), part);
+      const auto offset = static_cast<std::size_t>(op.offset);
+      if (bytes.size() < offset + part.size()) bytes.resize(offset + part.size(), '\0');
+      bytes.replace(offset, part.size(), part);
       break;
     }
     case DiskOp::Kind::rename:
