@@ -2,6 +2,7 @@
 #include "traffic/frame/stop_note.h"
 
 #include "traffic/frame/settings_phase.h"
+#include "traffic/text/file_messages.h"
 
 namespace traffic {
 namespace {
@@ -23,18 +24,6 @@ std::string doing(platform::FileOp op) {
       return " while removing ";
   }
   return " at ";
-}
-
-// Only the faults with an obvious way out get one.
-std::string next_step(platform::FileFault fault) {
-  switch (fault) {
-    case platform::FileFault::disk_full:
-      return "; make room and run again";
-    case platform::FileFault::access_denied:
-      return "; fix its permissions and run again";
-    default:
-      return {};
-  }
 }
 
 bool is_opening(platform::FileOp op) {
@@ -70,7 +59,7 @@ std::string file_note(const platform::FileError& error, const StopFiles& files) 
   }
   const std::string path = error.path.string();
   const std::string name = error.path.filename().string();
-  const std::string step = next_step(platform::fault_of(error));
+  const std::string step = fault_advice(platform::fault_of(error));
   if (name == settings_file_name) return doing(error.op) + "the settings file " + path + step;
   if (!files.log.empty() && (path == files.log || error.path == files.log)) {
     return doing(error.op) + "the log " + path + step;

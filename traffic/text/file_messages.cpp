@@ -29,6 +29,17 @@ std::string file_message(int error_number, const std::filesystem::path& path) {
   return std::strerror(error_number);
 }
 
+std::string fault_advice(platform::FileFault fault) {
+  switch (fault) {
+    case platform::FileFault::disk_full:
+      return "; make room and run again";
+    case platform::FileFault::access_denied:
+      return "; fix its permissions and run again";
+    default:
+      return {};
+  }
+}
+
 std::string file_message(const platform::FileError& error) {
   if (dynamic_cast<const platform::DeviceError*>(&error) != nullptr) {
     const bool opening = error.op == platform::FileOp::open ||

@@ -15,4 +15,8 @@ namespace traffic {
 std::string file_message(const platform::FileError& error);
 std::string file_message(int error_number, const std::filesystem::path& path);
 
+// The operator's way out of a fault that has an obvious one ("; make room
+// and run again"), to go at the end of a note; empty for the others.
+std::string fault_advice(platform::FileFault fault);
+
 }  // namespace traffic
