@@ -18,12 +18,6 @@
 namespace traffic {
 namespace {
 
-void sync_folder(platform::Disk& disk, const std::filesystem::path& folder) {
-  if (disk.sync_folder(folder.c_str()) != 0) {
-    throw platform::FileError(errno, platform::FileOp::sync, folder);
-  }
-}
-
 // The bytes of `file` from `from` to its end now.
 std::string rest_of(const platform::FileReader& file, std::uint64_t from) {
   std::string bytes;

@@ -39,23 +39,6 @@ namespace fs = std::filesystem;
 
 constexpr int colour_warning = 14;
 
-bool name_taken(const fs::path& path) {
-  std::error_code ignored;
-  return fs::exists(fs::symlink_status(path, ignored));
-}
-
-// The way out of a fault, where there is an obvious one.
-std::string next_step(platform::FileFault fault) {
-  switch (fault) {
-    case platform::FileFault::disk_full:
-      return "; make room and run again";
-    case platform::FileFault::access_denied:
-      return "; fix its permissions and run again";
-    default:
-      return {};
-  }
-}
-
 // Runs `step`; a file failure in it becomes a PruneFailure whose note is
 // `where` and " the log ... is untouched".
 template <typename Step>
@@ -66,7 +49,7 @@ auto before_changes(const std::string& where, Step&& step) -> decltype(step()) {
     throw;
   } catch (const platform::FileError& error) {
     throw PruneFailure(file_message(error),
-                       where + "; the log is untouched" + next_step(platform::fault_of(error)));
+                       where + "; the log is untouched" + fault_advice(platform::fault_of(error)));
   } catch (const ErrorStop& stop) {
     throw PruneFailure(stop.what(), where + "; the log is untouched");
   }
@@ -104,22 +87,6 @@ std::uint64_t whole_lines_end(const platform::FileReader& file, std::uint64_t si
 }
 
 class Interrupted {};
-
-// The step a file failure of a begun removal stopped.
-std::string where_of(const platform::FileError& error, const RemovalFiles& files) {
-  const fs::path& path = error.path;
-  if (error.op == platform::FileOp::read) return " while reading the log " + files.log_name;
-  if (path == files.backup) return " while keeping the log " + files.log_name + " as LOG.BAK";
-  if (path == files.archive_unfinished || path == files.archive) {
-    return " while writing the archive " + files.archive_name;
-  }
-  if (path == files.new_log_unfinished) return " while writing the new log " + files.log_name;
-  if (path == files.log) return " while putting the new log in the place of " + files.log_name;
-  if (path == files.journal || path == files.journal_unfinished) {
-    return " while writing the journal " + std::string(journal_name);
-  }
-  return " while writing " + path.string();
-}
 
 // The lines that lay whole in the log when the removal began, read on a
 // second thread while they are written. False when a Ctrl-Z ended them:
@@ -327,14 +294,14 @@ PruneOutcome prune_log(platform::Screen& screen, std::string_view log_file_name,
   } catch (const PruneFailure& f) {
     throw failure(f.what(), f.location_note, "");
   } catch (const platform::FileError& error) {
-    std::string step = next_step(platform::fault_of(error));
+    std::string step = fault_advice(platform::fault_of(error));
     // The kernel lets only those who may write a file give it a second
     // name, and FAT gives none.
     if (error.path == files.backup &&
         (error.error_number == EPERM || error.error_number == EOPNOTSUPP)) {
       step = "; run traffic as the log's owner, on a file system with hard links";
     }
-    throw failure(file_message(error), where_of(error, files), step);
+    throw failure(file_message(error), failed_step(error, files), step);
   } catch (const ErrorStop& stop) {
     throw failure(stop.what(), " while removing the month from the log " + log_name, "");
   }

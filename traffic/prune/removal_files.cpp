@@ -1,6 +1,9 @@
 // The removal's names, spelled once.
 #include "traffic/prune/removal_files.h"
 
+#include <cerrno>
+#include <system_error>
+
 namespace traffic {
 namespace {
 
@@ -24,5 +27,32 @@ RemovalFiles::RemovalFiles(const std::filesystem::path& run_folder, std::string_
       new_log_unfinished(unfinished(this->log)),
       journal(run_folder / journal_name),
       journal_unfinished(unfinished(this->journal)) {}
+
+std::string failed_step(const platform::FileError& error, const RemovalFiles& files) {
+  const std::filesystem::path& path = error.path;
+  // Only the old log is read, under whichever name.
+  if (error.op == platform::FileOp::read) return " while reading the log " + files.log_name;
+  if (path == files.backup) return " while keeping the log " + files.log_name + " as LOG.BAK";
+  if (path == files.archive_unfinished || path == files.archive) {
+    return " while writing the archive " + files.archive_name;
+  }
+  if (path == files.new_log_unfinished) return " while writing the new log " + files.log_name;
+  if (path == files.log) return " while putting the new log in the place of " + files.log_name;
+  if (path == files.journal || path == files.journal_unfinished) {
+    return " while writing the journal " + std::string(journal_name);
+  }
+  return " while writing " + path.string();
+}
+
+bool name_taken(const std::filesystem::path& path) {
+  std::error_code ignored;
+  return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
+}
+
+void sync_folder(platform::Disk& disk, const std::filesystem::path& folder) {
+  if (disk.sync_folder(folder.c_str()) != 0) {
+    throw platform::FileError(errno, platform::FileOp::sync, folder);
+  }
+}
 
 }  // namespace traffic

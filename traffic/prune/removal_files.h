@@ -8,6 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/disk.h"
+#include "platform/file_error.h"
+
 namespace traffic {
 
 inline constexpr std::string_view backup_name = "LOG.BAK";
@@ -33,5 +36,16 @@ struct RemovalFiles {
   std::filesystem::path journal;
   std::filesystem::path journal_unfinished;
 };
+
+// Where a removal stood when `error` stopped it, for the note: " while
+// reading the log LOG.KV", " while writing the archive LOG.806", ...
+std::string failed_step(const platform::FileError& error, const RemovalFiles& files);
+
+// A name in use, also by a link that leads nowhere.
+bool name_taken(const std::filesystem::path& path);
+
+// The names made and removed in `folder` put on the disk. Throws
+// platform::FileError.
+void sync_folder(platform::Disk& disk, const std::filesystem::path& folder);
 
 }  // namespace traffic

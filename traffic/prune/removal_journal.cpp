@@ -74,12 +74,6 @@ std::optional<std::string> field(std::string_view line, std::string_view name) {
   return decoded(line.substr(name.size() + 1));
 }
 
-void sync_folder(platform::Disk& disk, const std::filesystem::path& folder) {
-  if (disk.sync_folder(folder.c_str()) != 0) {
-    throw platform::FileError(errno, platform::FileOp::sync, folder);
-  }
-}
-
 }  // namespace
 
 std::string journal_text(const JournalEntry& entry) {
@@ -140,8 +134,7 @@ void end_journal(platform::Disk& disk, const RemovalFiles& files) {
 
 std::optional<JournalEntry> read_journal(const std::filesystem::path& folder) {
   const std::filesystem::path path = folder / journal_name;
-  std::error_code error;
-  if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) return std::nullopt;
+  if (!name_taken(path)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     throw PruneFailure(

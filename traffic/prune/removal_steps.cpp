@@ -2,7 +2,6 @@
 #include "traffic/prune/removal_steps.h"
 
 #include <cerrno>
-#include <system_error>
 
 #include "platform/file_error.h"
 #include "platform/file_id.h"
@@ -14,21 +13,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool name_taken(const fs::path& path) {
-  std::error_code ignored;
-  return fs::exists(fs::symlink_status(path, ignored));
-}
-
 // Gone already is as good as removed.
 void remove_if_there(platform::Disk& disk, const fs::path& path) {
   if (disk.unlink(path.c_str()) != 0 && errno != ENOENT) {
     throw platform::FileError(errno, platform::FileOp::remove, path);
-  }
-}
-
-void sync_folder(platform::Disk& disk, const fs::path& folder) {
-  if (disk.sync_folder(folder.c_str()) != 0) {
-    throw platform::FileError(errno, platform::FileOp::sync, folder);
   }
 }
 
