@@ -72,6 +72,23 @@ pid_t start_run(const TestDir& dir, const fs::path& side, const std::string& nam
   return child;
 }
 
+// A run with the month removed on `log` in `dir`, returned once its
+// removal has begun (its journal is there), or once the run has ended.
+pid_t start_removal(const TestDir& dir, const fs::path& side, const std::string& log,
+                    const std::string& name) {
+  dir.write("TRAFFIC.DAT", removal);
+  dir.write("LOG.KV", log);
+  const pid_t child = start_run(dir, side, name);
+  const auto running = [child] {
+    // Asked without reaping it, so that its status can still be had.
+    siginfo_t info{};
+    return ::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == 0;
+  };
+  while (!dir.exists("REMOVAL.JNL") && running()) std::this_thread::sleep_for(20us);
+  return child;
+}
+
 int exit_status_of(pid_t child) {
   int status = 0;
   if (::waitpid(child, &status, 0) != child) return -1;
@@ -197,12 +214,7 @@ TEST(LiveLogRunTest, AKillAnywhereInTheRemovalLosesNoLineAfterTheNextRun) {
   {
     TestDir dir;
     TestDir side;
-    dir.write("TRAFFIC.DAT", removal);
-    dir.write("LOG.KV", log);
-    const pid_t child = start_run(dir, side.path(), "run");
-    while (!dir.exists("REMOVAL.JNL") && ::waitpid(child, nullptr, WNOHANG) == 0) {
-      std::this_thread::sleep_for(20us);
-    }
+    const pid_t child = start_removal(dir, side.path(), log, "run");
     const auto begun = std::chrono::steady_clock::now();
     ASSERT_EQ(exit_status_of(child), 0);
     removal_time = std::chrono::steady_clock::now() - begun;
@@ -214,12 +226,7 @@ TEST(LiveLogRunTest, AKillAnywhereInTheRemovalLosesNoLineAfterTheNextRun) {
     SCOPED_TRACE("moment " + std::to_string(m));
     TestDir dir;
     TestDir side;
-    dir.write("TRAFFIC.DAT", removal);
-    dir.write("LOG.KV", log);
-    const pid_t child = start_run(dir, side.path(), "killed");
-    while (!dir.exists("REMOVAL.JNL") && ::waitpid(child, nullptr, WNOHANG) == 0) {
-      std::this_thread::sleep_for(20us);
-    }
+    const pid_t child = start_removal(dir, side.path(), log, "killed");
     std::this_thread::sleep_for(removal_time * m / moments);
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
