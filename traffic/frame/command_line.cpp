@@ -19,9 +19,12 @@ std::string_view help_text() {
          "          TRAFFIC.xyz.html, TRAFFIC.xyz.json  with --html, --json\n"
          "          LOG.BAK       the whole old log, when the month is removed\n"
          "          LOG.xyz       the removed month's lines\n"
+         "          REMOVAL.JNL   while the month is removed, or after a removal was\n"
+         "                        cut short: the next run finishes or undoes it\n"
          "\n"
          "Exit status: 0 when the report was written (and the month removed when\n"
-         "asked), 1 when the run stopped on an error or the answers ran out,\n"
+         "asked), 3 when it was written but the month is still running and stays\n"
+         "in the log, 1 when the run stopped on an error or the answers ran out,\n"
          "2 for a bad argument.\n";
 }
 
