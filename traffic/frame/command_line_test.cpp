@@ -42,9 +42,9 @@ TEST(CommandLineTest, HelpVersionAndTheExportsAreAnswered) {
 TEST(CommandLineTest, TextsNameTheVersionAndTheFiles) {
   EXPECT_EQ(read_command_line(std::vector<std::string_view>{"--version"}).message, "traffic 1.2\n");
   const std::string help(help_text());
-  for (const char* file : {"TRAFFIC.DAT", "LOG.KV", "LPT1", "TRAFFIC.xyz", "LOG.BAK", "LOG.xyz",
-                           "REMOVAL.JNL", "--html", "--json", "TRAFFIC.xyz.html",
-                           "TRAFFIC.xyz.json"}) {
+  for (const char* file :
+       {"TRAFFIC.DAT", "LOG.KV", "LPT1", "TRAFFIC.xyz", "LOG.BAK", "LOG.xyz", "REMOVAL.JNL",
+        "--html", "--json", "TRAFFIC.xyz.html", "TRAFFIC.xyz.json"}) {
     EXPECT_NE(help.find(file), std::string::npos) << file;
   }
   // A refusal is one line and does not repeat what was typed.
