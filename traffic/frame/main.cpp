@@ -37,7 +37,8 @@ traffic::StopFiles stop_files(const traffic::Run& run) {
 // Standard error and standard output are one file that is not a terminal
 // (2>&1 into a transcript): the transcript holds it all already.
 bool stderr_is_the_transcript() {
-  struct stat out {}, err {};
+  struct ::stat out = {};
+  struct ::stat err = {};
   if (::isatty(STDOUT_FILENO) || ::fstat(STDOUT_FILENO, &out) != 0 ||
       ::fstat(STDERR_FILENO, &err) != 0) {
     return false;
