@@ -18,18 +18,9 @@
 #include "platform/disk.h"
 #include "platform/file_id.h"
 #include "platform/screen.h"
-#include "traffic/text/error_stop.h"
+#include "traffic/prune/removal_files.h"
 
 namespace traffic {
-
-// The error stop of a removal: what() is the operator's message ("Disk
-// full", "File already exists", "Rename across disks", "Bad file name",
-// ...) and `location_note` says where it happened and how the files stand,
-// e.g. " while writing the archive LOG.806; undone, the log LOG.KV is
-// untouched; make room and run again". Show it after the message.
-struct PruneFailure : NotedStop {
-  using NotedStop::NotedStop;
-};
 
 struct PruneContext {
   // Where "LOG.BAK", the archive and the journal go, and what a relative

@@ -10,6 +10,7 @@
 
 #include "platform/disk.h"
 #include "platform/file_error.h"
+#include "traffic/text/error_stop.h"
 
 namespace traffic {
 
@@ -18,6 +19,15 @@ inline constexpr std::string_view backup_name = "LOG.BAK";
 inline constexpr std::string_view journal_name = "REMOVAL.JNL";
 // Added to a file's name while it is written.
 inline constexpr std::string_view unfinished_suffix = ".tmp";
+
+// The error stop of a removal: what() is the operator's message ("Disk
+// full", "File already exists", "Rename across disks", "Bad file name",
+// ...) and `location_note` says where it happened and how the files stand,
+// e.g. " while writing the archive LOG.806; undone, the log LOG.KV is
+// untouched; make room and run again". Show it after the message.
+struct PruneFailure : NotedStop {
+  using NotedStop::NotedStop;
+};
 
 struct RemovalFiles {
   // `folder` is the run's; a relative `log_name` is relative to it.

@@ -10,7 +10,6 @@
 
 #include "platform/file_error.h"
 #include "platform/file_writer.h"
-#include "traffic/prune/prune_log.h"
 
 namespace traffic {
 namespace {

@@ -5,7 +5,6 @@
 
 #include "platform/file_error.h"
 #include "platform/file_id.h"
-#include "traffic/prune/prune_log.h"
 #include "traffic/prune/removal_journal.h"
 
 namespace traffic {
