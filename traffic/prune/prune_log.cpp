@@ -147,22 +147,23 @@ void check_removal_room(std::string_view first_line, std::string_view log_file_n
   }
 }
 
-PruneOutcome prune_log(platform::Screen& screen, std::string_view log_file_name,
-                       const PruneContext& context) {
-  ScreenOutput out(screen);
-  screen.set_colour(11);
-  out.line_end();
-  out.tab(23);
-  out.text("MODIFYING DATA FILES.  PLEASE WAIT.");
-  out.line_end();
-  write_progress_label(screen);
+namespace {
 
-  platform::Disk& disk = context.disk != nullptr ? *context.disk : platform::system_disk();
-  const std::string log_name(log_file_name);
+// The log as the removal found it.
+struct RemovalStart {
+  platform::FileReader old;
+  RemovalFiles files;
+  std::string first_line;
+  std::uint64_t size;  // when it was opened
+  bool lf_line_ends;
+  std::uint64_t whole_end;  // of the lines that lay whole in it then
+};
+
+// The log opened and every check made that can stop the removal before
+// it changes a file.
+RemovalStart open_for_removal(const std::string& log_name, const PruneContext& context) {
   const fs::path log_path = context.directory / log_name;
   const std::string reading = " while reading the log " + log_name;
-
-  // Everything that can stop the removal before it changes a file.
   platform::FileReader old =
       before_changes(reading, [&] { return platform::FileReader(log_path); });
   if (!old.regular()) {
@@ -185,7 +186,7 @@ PruneOutcome prune_log(platform::Screen& screen, std::string_view log_file_name,
     lf_line_ends = reader.lf_line_ends();
   });
   const std::string archive = archive_name(first_line);
-  const RemovalFiles files(context.directory, log_name, archive);
+  RemovalFiles files(context.directory, log_name, archive);
   // Creating the new log would then empty the archive.
   if (platform::file_id(files.archive) == old.id()) {
     throw PruneFailure("Bad file name", " in the archive name " + archive +
@@ -205,6 +206,36 @@ PruneOutcome prune_log(platform::Screen& screen, std::string_view log_file_name,
   }
   const std::uint64_t whole_end =
       before_changes(reading, [&] { return whole_lines_end(old, start_size, lf_line_ends); });
+
+  return {.old = std::move(old),
+          .files = std::move(files),
+          .first_line = std::move(first_line),
+          .size = start_size,
+          .lf_line_ends = lf_line_ends,
+          .whole_end = whole_end};
+}
+
+}  // namespace
+
+PruneOutcome prune_log(platform::Screen& screen, std::string_view log_file_name,
+                       const PruneContext& context) {
+  ScreenOutput out(screen);
+  screen.set_colour(11);
+  out.line_end();
+  out.tab(23);
+  out.text("MODIFYING DATA FILES.  PLEASE WAIT.");
+  out.line_end();
+  write_progress_label(screen);
+
+  platform::Disk& disk = context.disk != nullptr ? *context.disk : platform::system_disk();
+  const std::string log_name(log_file_name);
+  const fs::path log_path = context.directory / log_name;
+  const RemovalStart start = open_for_removal(log_name, context);
+  const platform::FileReader& old = start.old;
+  const RemovalFiles& files = start.files;
+  const std::uint64_t start_size = start.size;
+  const bool lf_line_ends = start.lf_line_ends;
+  const std::uint64_t whole_end = start.whole_end;
 
   // From the journal on, Ctrl-C, SIGTERM or a hang-up undo the removal.
   platform::SignalCatch interruption;
@@ -270,7 +301,7 @@ PruneOutcome prune_log(platform::Screen& screen, std::string_view log_file_name,
 
     ProgressCount count;
     MonthCopy copy(archive_out, new_log_out,
-                   {line_month(first_line), context.month_lines, lf_line_ends},
+                   {line_month(start.first_line), context.month_lines, lf_line_ends},
                    [&](std::uint64_t n) {
                      // Nothing else writes to the screen during the copy.
                      count.show(screen, progress_row, progress_count_col, static_cast<float>(n));
