@@ -5,10 +5,9 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "platform/file_error.h"
+#include "platform/file_reader.h"
 #include "platform/file_writer.h"
 
 namespace traffic {
@@ -134,21 +133,36 @@ void end_journal(platform::Disk& disk, const RemovalFiles& files) {
 std::optional<JournalEntry> read_journal(const std::filesystem::path& folder) {
   const std::filesystem::path path = folder / journal_name;
   if (!name_taken(path)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    throw PruneFailure(
-        "Journal unreadable",
-        ": " + std::string(journal_name) +
-            " cannot be opened; the files of an interrupted removal are as it left them; "
-            "fix its permissions and run again");
+  const std::string kept = "; the files of an interrupted removal are as it left them; ";
+  const auto unreadable = [&](const std::string& why, const std::string& advice) {
+    return PruneFailure("Journal unreadable",
+                        ": " + std::string(journal_name) + why + kept + advice);
+  };
+  // A pipe or a device would hold the run up, or never end.
+  std::error_code ignored;
+  if (!std::filesystem::is_regular_file(path, ignored)) {
+    throw unreadable(" is not a plain file", "move it away and run again");
   }
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  auto entry = parse_journal(text);
+  // Two names and a record; anything longer is no journal of ours.
+  constexpr std::size_t longest = std::size_t{1} << 16;
+  std::string text;
+  try {
+    platform::FileReader in(path);
+    text.resize(longest + 1);
+    std::size_t got = 0;
+    while (got < text.size()) {
+      const std::size_t n = in.read(text.data() + got, text.size() - got);
+      if (n == 0) break;
+      got += n;
+    }
+    text.resize(got);
+  } catch (const platform::FileError&) {
+    throw unreadable(" cannot be opened", "fix its permissions and run again");
+  }
+  auto entry = text.size() > longest ? std::nullopt : parse_journal(text);
   if (!entry) {
-    throw PruneFailure("Journal unreadable",
-                       ": " + std::string(journal_name) +
-                           " does not read as a removal journal; the files of an interrupted "
-                           "removal are as it left them; see REMOVING THE MONTH in man traffic");
+    throw unreadable(" does not read as a removal journal",
+                     "see REMOVING THE MONTH in man traffic");
   }
   return entry;
 }

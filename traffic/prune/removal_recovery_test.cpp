@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -149,6 +152,42 @@ TEST(RemovalRecovery, FinishesOrUndoesByHowFarTheRemovalGot) {
     EXPECT_EQ(recovery.outcome, c.outcome);
     EXPECT_EQ(state_of(dir), c.after.empty() ? before : c.after);
     EXPECT_EQ(recovery.message.empty(), c.outcome == O::none);
+  }
+}
+
+// A journal is read only when it is a plain file of a journal's size: a
+// pipe would hold the run up and a device or a huge file never end.
+TEST(RemovalRecovery, AJournalThatCannotBeOneIsNotRead) {
+  const auto stop_of = [](const TempFolder& dir) {
+    try {
+      recover_removal(platform::system_disk(), dir.path());
+    } catch (const PruneFailure& f) {
+      return std::string(f.what()) + f.location_note;
+    }
+    return std::string("no stop");
+  };
+  {
+    TempFolder dir;
+    dir.write("LOG.KV", old_log);
+    ASSERT_EQ(::mkfifo((dir.path() / "REMOVAL.JNL").c_str(), 0600), 0);
+    EXPECT_EQ(stop_of(dir).rfind("Journal unreadable: REMOVAL.JNL is not a plain file", 0), 0u);
+  }
+  {
+    TempFolder dir;
+    dir.write("LOG.KV", old_log);
+    fs::create_symlink("/dev/zero", dir.path() / "REMOVAL.JNL");
+    EXPECT_EQ(stop_of(dir).rfind("Journal unreadable: REMOVAL.JNL is not a plain file", 0), 0u);
+  }
+  {
+    TempFolder dir;
+    dir.write("LOG.KV", old_log);
+    // A whole journal, then far more than one holds.
+    dir.write("REMOVAL.JNL", swapping);
+    fs::resize_file(dir.path() / "REMOVAL.JNL", std::uintmax_t{1} << 30);
+    EXPECT_EQ(
+        stop_of(dir).rfind("Journal unreadable: REMOVAL.JNL does not read as a removal journal", 0),
+        0u);
+    EXPECT_EQ(platform::testing::read_file(dir.path() / "LOG.KV"), old_log);
   }
 }
 
