@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "platform/file_error.h"
 #include "platform/no_replace_rename.h"
 #include "platform/unique_fd.h"
 
@@ -49,6 +50,10 @@ Disk& system_disk() {
   // No state of its own: one for the whole program.
   static SystemDisk disk;
   return disk;
+}
+
+void sync_folder(Disk& disk, const std::filesystem::path& folder) {
+  if (disk.sync_folder(folder.c_str()) != 0) throw FileError(errno, FileOp::sync, folder);
 }
 
 }  // namespace platform

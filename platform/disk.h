@@ -8,6 +8,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <filesystem>
 
 namespace platform {
 
@@ -32,5 +33,8 @@ class Disk {
 
 // The system's own calls.
 Disk& system_disk();
+
+// disk.sync_folder; throws FileError (sync) naming the folder.
+void sync_folder(Disk& disk, const std::filesystem::path& folder);
 
 }  // namespace platform

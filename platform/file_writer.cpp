@@ -43,7 +43,7 @@ UniqueFd create_beside(Disk& disk, const std::filesystem::path& path, std::files
 void sync_folder_of(Disk& disk, const std::filesystem::path& path) {
   std::filesystem::path folder = path.parent_path();
   if (folder.empty()) folder = ".";
-  if (disk.sync_folder(folder.c_str()) != 0) throw FileError(errno, FileOp::sync, folder);
+  sync_folder(disk, folder);
 }
 
 // Writeback is started in steps of this size.

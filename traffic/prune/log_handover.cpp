@@ -39,8 +39,8 @@ std::uint64_t hand_over(platform::Disk& disk, const RemovalFiles& files,
   // The slow parts before anyone is held: the new log on its way to the
   // disk, and the names made so far (LOG.BAK first of all) on it.
   new_log.write_back();
-  sync_folder(disk, files.folder);
-  if (files.log_folder != files.folder) sync_folder(disk, files.log_folder);
+  platform::sync_folder(disk, files.folder);
+  if (files.log_folder != files.folder) platform::sync_folder(disk, files.log_folder);
 
   const platform::IgnoredSignal lease_breaks(SIGIO);
   using Lease = platform::FileLease;
@@ -73,7 +73,7 @@ std::uint64_t hand_over(platform::Disk& disk, const RemovalFiles& files,
     throw platform::FileError(errno, platform::FileOp::rename, files.log);
   }
   swapped = true;
-  sync_folder(disk, files.log_folder);
+  platform::sync_folder(disk, files.log_folder);
 
   // A BBS that opened the old log just before the name changed hands was
   // held in open(): let go, it writes that line to the old log and closes

@@ -1,7 +1,6 @@
 // The removal's names, spelled once.
 #include "traffic/prune/removal_files.h"
 
-#include <cerrno>
 #include <system_error>
 
 namespace traffic {
@@ -47,12 +46,6 @@ std::string failed_step(const platform::FileError& error, const RemovalFiles& fi
 bool name_taken(const std::filesystem::path& path) {
   std::error_code ignored;
   return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
-}
-
-void sync_folder(platform::Disk& disk, const std::filesystem::path& folder) {
-  if (disk.sync_folder(folder.c_str()) != 0) {
-    throw platform::FileError(errno, platform::FileOp::sync, folder);
-  }
 }
 
 }  // namespace traffic

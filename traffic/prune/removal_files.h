@@ -54,8 +54,4 @@ std::string failed_step(const platform::FileError& error, const RemovalFiles& fi
 // A name in use, also by a link that leads nowhere.
 bool name_taken(const std::filesystem::path& path);
 
-// The names made and removed in `folder` put on the disk. Throws
-// platform::FileError.
-void sync_folder(platform::Disk& disk, const std::filesystem::path& folder);
-
 }  // namespace traffic

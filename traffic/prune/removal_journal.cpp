@@ -112,7 +112,7 @@ void begin_journal(platform::Disk& disk, const RemovalFiles& files) {
     disk.unlink(files.journal_unfinished.c_str());
     throw platform::FileError(error_number, platform::FileOp::rename, files.journal);
   }
-  sync_folder(disk, files.folder);
+  platform::sync_folder(disk, files.folder);
 }
 
 void record_swap(platform::Disk& disk, const RemovalFiles& files) {
@@ -127,7 +127,7 @@ void end_journal(platform::Disk& disk, const RemovalFiles& files) {
   if (disk.unlink(files.journal.c_str()) != 0) {
     throw platform::FileError(errno, platform::FileOp::remove, files.journal);
   }
-  sync_folder(disk, files.folder);
+  platform::sync_folder(disk, files.folder);
 }
 
 std::optional<JournalEntry> read_journal(const std::filesystem::path& folder) {

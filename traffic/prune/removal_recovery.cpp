@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "platform/file_id.h"
-#include "traffic/prune/prune_log.h"
 #include "traffic/prune/removal_files.h"
 #include "traffic/prune/removal_journal.h"
 #include "traffic/prune/removal_steps.h"

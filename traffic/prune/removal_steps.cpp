@@ -28,8 +28,8 @@ bool undo_removal(platform::Disk& disk, const RemovalFiles& files) {
   const auto backup = platform::file_id(files.backup);
   const bool second_name = backup && log && *backup == *log;
   if (second_name) remove_if_there(disk, files.backup);
-  sync_folder(disk, files.folder);
-  if (files.log_folder != files.folder) sync_folder(disk, files.log_folder);
+  platform::sync_folder(disk, files.folder);
+  if (files.log_folder != files.folder) platform::sync_folder(disk, files.log_folder);
   // Last, so that a crash before here leaves a removal still to undo.
   end_journal(disk, files);
   return second_name || !backup;
@@ -41,7 +41,7 @@ void finish_removal(platform::Disk& disk, const RemovalFiles& files) {
     if (disk.rename_no_replace(files.archive_unfinished.c_str(), files.archive.c_str()) != 0) {
       throw platform::FileError(errno, platform::FileOp::rename, files.archive);
     }
-    sync_folder(disk, files.folder);
+    platform::sync_folder(disk, files.folder);
   } else if (!name_taken(files.archive)) {
     throw PruneFailure("File not found",
                        ": " + files.archive_name + ", the archive of an interrupted removal; " +
